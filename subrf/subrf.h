@@ -1,0 +1,64 @@
+/* subrf: single-precision support routines for complex functions.
+ *
+ * Every result of _redupif and _ctansf is specified to the bit and is the
+ * same on every platform with IEEE 754 single and double arithmetic.
+ * _cchshf follows the platform's expf, coshf and sinhf.
+ *
+ * This header compiles as C (C99 and later) and as C++ (C++17 and later).
+ * The three entry points have C linkage and the platform's C ABI.
+ */
+#ifndef SUBRF_H
+#define SUBRF_H
+
+/* The library is built with hidden visibility; only these are exported. */
+#if defined(__GNUC__)
+#define SUBRF_API __attribute__((visibility("default")))
+#else
+#define SUBRF_API
+#endif
+
+#ifdef __cplusplus
+#include <complex>
+#include <cstring>
+extern "C" {
+#endif
+
+/* x - n*pi, with n = x/pi rounded half away from zero, the quotient taken
+ * with pi rounded to float and pi subtracted in three pieces in double.
+ * The result lies within about +-pi/2; where |x/pi| reaches 2^31 the
+ * multiple saturates and the result is far outside that range.
+ * +-0 gives +-0, +-inf gives +-inf, NaN gives NaN. */
+SUBRF_API float _redupif(float x);
+
+/* For z = a + bi, the Taylor series of cosh y - cos x with y = |2b| and
+ * x = |2a| reduced by _redupif: cos 2a + cosh 2b, the complex tangent's
+ * denominator, where the reduction removes an odd multiple of pi, and
+ * cosh 2b - cos 2a where it removes an even one. The signs of a and b
+ * play no part. 0 gives +0; NaN in either part gives NaN; an infinite
+ * real part gives NaN; an infinite or large imaginary part gives +inf. */
+SUBRF_API float _ctansf(_Complex float z);
+
+/* Stores cosh x in *cosh_x and sinh x in *sinh_x, each written once.
+ * For |x| <= 0.5 they are coshf(x) and sinhf(x); otherwise both come from
+ * one expf(x) as e/2 + 1/(2e) and e/2 - 1/(2e). Where expf(x) overflows
+ * for a finite x, the results stay finite and within 1 ulp while cosh x
+ * is below 2^128. +-inf gives +inf and +-inf; NaN gives NaN for both. */
+SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+/* C++ callers pass std::complex<float>. The C entry point keeps the C ABI
+ * of _Complex float, which on some platforms (32-bit PowerPC, i686) is
+ * passed differently from a std::complex<float>, so the value is copied
+ * across here. Both types are laid out as two floats, real part first. */
+inline float _ctansf(std::complex<float> z) {
+    static_assert(sizeof(std::complex<float>) == sizeof(_Complex float),
+                  "std::complex<float> and _Complex float differ in size");
+    _Complex float c;
+    std::memcpy(&c, &z, sizeof c);
+    return _ctansf(c);
+}
+#endif
+
+#endif /* SUBRF_H */

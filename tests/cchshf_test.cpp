@@ -1,0 +1,63 @@
+#include "test_support.h"
+
+#include <subrf.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+
+namespace {
+
+using subrf_conformance::CchshfBranch;
+using subrf_test::bits_of;
+using subrf_test::describe;
+using subrf_test::float_of;
+using subrf_test::SameResult;
+
+struct Pair {
+    std::uint32_t cosh;
+    std::uint32_t sinh;
+};
+
+Pair cchshf_bits(std::uint32_t x) {
+    float c = 0.0f;
+    float s = 0.0f;
+    _cchshf(float_of(x), &c, &s);
+    return {bits_of(c), bits_of(s)};
+}
+
+// The expected bits assume correctly rounded expf, coshf and sinhf. Where
+// this platform's function is not correctly rounded at a case, the test
+// says so and holds the case to the branch rule on the platform's value.
+TEST(Cchshf, KnownCases) {
+    for (const auto &c : subrf_conformance::cchshf_cases()) {
+        if (c.branch == CchshfBranch::overflow_window) continue;  // its own test
+        Pair want{c.want_cosh, c.want_sinh};
+        if (!subrf_conformance::platform_is_correctly_rounded_at(c)) {
+            const auto rule = subrf_conformance::cchshf_rule_from_platform(c);
+            want = {rule.cosh, rule.sinh};
+            std::cout << "note: this platform's "
+                      << (c.branch == CchshfBranch::small ? "coshf/sinhf" : "expf")
+                      << " is not correctly rounded at " << describe(c.x)
+                      << "; checking the branch rule on its value\n";
+        }
+        const Pair got = cchshf_bits(c.x);
+        EXPECT_TRUE(SameResult(got.cosh, want.cosh)) << "cosh " << describe(c.x) << ": " << c.what;
+        EXPECT_TRUE(SameResult(got.sinh, want.sinh)) << "sinh " << describe(c.x) << ": " << c.what;
+    }
+}
+
+// Each destination is written, and only its own: a result stored through
+// the wrong pointer, or left unwritten, shows as the marker.
+TEST(Cchshf, WritesEachDestination) {
+    for (std::uint32_t x : {0x0000'0000u, 0x3F80'0000u, 0x42B2'0000u}) {
+        float slots[3] = {-7.0f, -7.0f, -7.0f};
+        _cchshf(float_of(x), &slots[0], &slots[2]);
+        EXPECT_EQ(slots[1], -7.0f) << describe(x);
+        EXPECT_NE(slots[0], -7.0f) << describe(x);
+        EXPECT_NE(slots[2], -7.0f) << describe(x);
+        EXPECT_GE(slots[0], 1.0f) << describe(x);  // cosh
+    }
+}
+
+}  // namespace

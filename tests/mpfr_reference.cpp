@@ -1,0 +1,143 @@
+#include "mpfr_reference.h"
+
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <limits>
+
+namespace mpfr_reference {
+namespace {
+
+// binary32 and binary64 in MPFR's convention: a value is m * 2^e with
+// 1/2 <= m < 1, so emax is one more than IEEE's largest exponent and emin
+// places the smallest subnormal at 2^(emin - 1).
+struct Format {
+    mpfr_prec_t precision;
+    mpfr_exp_t emin;
+    mpfr_exp_t emax;
+};
+constexpr Format SINGLE{24, -148, 128};
+constexpr Format DOUBLE{53, -1073, 1024};
+
+class Number {
+public:
+    explicit Number(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
+    ~Number() { mpfr_clear(value_); }
+    Number(const Number &) = delete;
+    Number &operator=(const Number &) = delete;
+    mpfr_ptr get() { return value_; }
+    mpfr_srcptr get() const { return value_; }
+
+private:
+    mpfr_t value_;
+};
+
+// Runs one operation as the format would: rounded to its precision within
+// its exponent range, with gradual underflow, then restores MPFR's range.
+template <typename Operation>
+void in_format(const Format &format, mpfr_ptr result, Operation operation) {
+    const mpfr_exp_t saved_emin = mpfr_get_emin();
+    const mpfr_exp_t saved_emax = mpfr_get_emax();
+    mpfr_set_emin(format.emin);
+    mpfr_set_emax(format.emax);
+    int ternary = operation(result);
+    ternary = mpfr_check_range(result, ternary, MPFR_RNDN);
+    mpfr_subnormalize(result, ternary, MPFR_RNDN);
+    mpfr_set_emin(saved_emin);
+    mpfr_set_emax(saved_emax);
+}
+
+float single_function(int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), float x) {
+    Number input(SINGLE.precision);
+    Number result(SINGLE.precision);
+    mpfr_set_flt(input.get(), x, MPFR_RNDN);
+    in_format(SINGLE, result.get(),
+              [&](mpfr_ptr r) { return function(r, input.get(), MPFR_RNDN); });
+    return mpfr_get_flt(result.get(), MPFR_RNDN);
+}
+
+std::int32_t truncate_saturating(mpfr_srcptr q) {
+    if (mpfr_nan_p(q)) return std::numeric_limits<std::int32_t>::min();
+    if (mpfr_cmp_d(q, 0x1p31) >= 0) return std::numeric_limits<std::int32_t>::max();
+    if (mpfr_cmp_d(q, -0x1p31) >= 0) return static_cast<std::int32_t>(mpfr_get_si(q, MPFR_RNDZ));
+    return std::numeric_limits<std::int32_t>::min();
+}
+
+double error_ulps(int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), float x, float computed) {
+    constexpr mpfr_prec_t WORKING = 160;
+    Number input(WORKING);
+    Number exact(WORKING);
+    Number difference(WORKING);
+    mpfr_set_flt(input.get(), x, MPFR_RNDN);
+    function(exact.get(), input.get(), MPFR_RNDN);
+    mpfr_set_flt(difference.get(), computed, MPFR_RNDN);
+    mpfr_sub(difference.get(), difference.get(), exact.get(), MPFR_RNDN);
+    mpfr_abs(difference.get(), difference.get(), MPFR_RNDN);
+    // The float ulp in the binade [2^(e-1), 2^e) of the exact value is
+    // 2^(e-24), and never below the subnormal spacing 2^-149.
+    const mpfr_exp_t e = mpfr_get_exp(exact.get());
+    const long ulp_exponent = std::max<long>(static_cast<long>(e) - 24, -149);
+    mpfr_div_2si(difference.get(), difference.get(), ulp_exponent, MPFR_RNDN);
+    return mpfr_get_d(difference.get(), MPFR_RNDN);
+}
+
+}  // namespace
+
+float redupif(float x) {
+    Number xs(SINGLE.precision);
+    mpfr_set_flt(xs.get(), x, MPFR_RNDN);
+    if (mpfr_nan_p(xs.get())) return std::numeric_limits<float>::quiet_NaN();
+
+    Number pi_single(SINGLE.precision);
+    mpfr_set_flt(pi_single.get(), 0x1.921FB6p+1f, MPFR_RNDN);
+    Number q(SINGLE.precision);
+    in_format(SINGLE, q.get(),
+              [&](mpfr_ptr r) { return mpfr_div(r, xs.get(), pi_single.get(), MPFR_RNDN); });
+    const bool non_negative = mpfr_cmp_ui(q.get(), 0) >= 0;  // +0 and -0 included
+    in_format(SINGLE, q.get(), [&](mpfr_ptr r) {
+        return non_negative ? mpfr_add_d(r, q.get(), 0.5, MPFR_RNDN)
+                            : mpfr_sub_d(r, q.get(), 0.5, MPFR_RNDN);
+    });
+    const std::int32_t n = truncate_saturating(q.get());
+    Number m(SINGLE.precision);
+    in_format(SINGLE, m.get(), [&](mpfr_ptr r) { return mpfr_set_si(r, n, MPFR_RNDN); });
+
+    constexpr double PIECES[] = {3.140625, 9.67502593994140625e-4, 0x1.4442D18469899p-23};
+    Number r(DOUBLE.precision);
+    Number product(DOUBLE.precision);
+    mpfr_set(r.get(), xs.get(), MPFR_RNDN);
+    for (double piece : PIECES) {
+        in_format(DOUBLE, product.get(),
+                  [&](mpfr_ptr p) { return mpfr_mul_d(p, m.get(), piece, MPFR_RNDN); });
+        in_format(DOUBLE, r.get(),
+                  [&](mpfr_ptr s) { return mpfr_sub(s, r.get(), product.get(), MPFR_RNDN); });
+    }
+    Number result(SINGLE.precision);
+    in_format(SINGLE, result.get(), [&](mpfr_ptr s) { return mpfr_set(s, r.get(), MPFR_RNDN); });
+    return mpfr_get_flt(result.get(), MPFR_RNDN);
+}
+
+float exp(float x) { return single_function(mpfr_exp, x); }
+float cosh(float x) { return single_function(mpfr_cosh, x); }
+float sinh(float x) { return single_function(mpfr_sinh, x); }
+
+double cosh_error_ulps(float x, float computed) { return error_ulps(mpfr_cosh, x, computed); }
+double sinh_error_ulps(float x, float computed) { return error_ulps(mpfr_sinh, x, computed); }
+
+bool cosh_reaches_2_pow_128(float x) {
+    Number input(SINGLE.precision);
+    Number bound(160);
+    mpfr_set_flt(input.get(), x, MPFR_RNDN);
+    // Directed roundings bracket the exact value, so the answer is certain
+    // whenever both sides agree.
+    mpfr_cosh(bound.get(), input.get(), MPFR_RNDD);
+    if (mpfr_cmp_ui_2exp(bound.get(), 1, 128) >= 0) return true;
+    mpfr_cosh(bound.get(), input.get(), MPFR_RNDU);
+    if (mpfr_cmp_ui_2exp(bound.get(), 1, 128) < 0) return false;
+    std::abort();  // within 2^-160 of 2^128: more precision would be needed
+}
+
+}  // namespace mpfr_reference

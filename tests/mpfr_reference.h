@@ -1,0 +1,31 @@
+// Independent references computed with MPFR: each IEEE operation is
+// carried out at its own precision and exponent range, subnormals
+// included, so no hardware float arithmetic takes part.
+#ifndef SUBRF_TESTS_MPFR_REFERENCE_H
+#define SUBRF_TESTS_MPFR_REFERENCE_H
+
+#include <cstdint>
+
+namespace mpfr_reference {
+
+// The reduction modulo pi step by step: single quotient, single offset,
+// saturating truncation, the multiple rounded to single, three double
+// subtractions of double-rounded products, and the final single rounding.
+float redupif(float x);
+
+// Correctly rounded to nearest float.
+float exp(float x);
+float cosh(float x);
+float sinh(float x);
+
+// |computed - cosh x| in ulps of the float binade that holds cosh x
+// (sinh x when of_sinh); computed must be finite.
+double cosh_error_ulps(float x, float computed);
+double sinh_error_ulps(float x, float computed);
+
+// True when cosh x, exactly, is at least 2^128.
+bool cosh_reaches_2_pow_128(float x);
+
+}  // namespace mpfr_reference
+
+#endif

@@ -1,0 +1,102 @@
+// Checks against references computed independently with MPFR.
+#include "mpfr_reference.h"
+#include "test_support.h"
+
+#include <subrf.h>
+
+#include <cstdint>
+
+namespace {
+
+using subrf_conformance::CchshfBranch;
+using subrf_test::bits_of;
+using subrf_test::describe;
+using subrf_test::float_of;
+using subrf_test::SameResult;
+
+// Every step of the reduction emulated in MPFR, at a stride over every
+// sign, binade and significand pattern.
+TEST(RedupifReference, AgreesAtAStride) {
+    constexpr std::uint32_t STRIDE = 4099;  // prime, so every low-bit pattern recurs
+    for (std::uint64_t i = 0; i < (std::uint64_t{1} << 32); i += STRIDE) {
+        const float x = float_of(static_cast<std::uint32_t>(i));
+        ASSERT_TRUE(SameResult(bits_of(_redupif(x)), bits_of(mpfr_reference::redupif(x))))
+            << describe(bits_of(x));
+    }
+}
+
+TEST(RedupifReference, AgreesWithTheKnownCases) {
+    for (const auto &c : subrf_conformance::redupif_cases())
+        EXPECT_TRUE(SameResult(bits_of(mpfr_reference::redupif(float_of(c.x))), c.want))
+            << describe(c.x) << ": " << c.what;
+}
+
+// The correctly rounded values that the known cases of the pair rely on.
+TEST(CchshfReference, StoredPlatformValuesAreCorrectlyRounded) {
+    for (const auto &c : subrf_conformance::cchshf_cases()) {
+        const float x = float_of(c.x);
+        switch (c.branch) {
+        case CchshfBranch::small:
+            EXPECT_TRUE(SameResult(c.platform_a, bits_of(mpfr_reference::cosh(x)))) << describe(c.x);
+            EXPECT_TRUE(SameResult(c.platform_b, bits_of(mpfr_reference::sinh(x)))) << describe(c.x);
+            break;
+        case CchshfBranch::exponential:
+            EXPECT_TRUE(SameResult(c.platform_a, bits_of(mpfr_reference::exp(x)))) << describe(c.x);
+            break;
+        case CchshfBranch::overflow_window:
+            EXPECT_TRUE(SameResult(c.want_cosh, bits_of(mpfr_reference::cosh(x)))) << describe(c.x);
+            EXPECT_TRUE(SameResult(c.want_sinh, bits_of(mpfr_reference::sinh(x)))) << describe(c.x);
+            break;
+        }
+    }
+}
+
+// Where expf(x) overflows for a finite x, every float up to the first
+// whose cosh reaches 2^128 gives finite results within 1 ulp; from there
+// on both are +inf.
+TEST(CchshfReference, OverflowWindowIsFiniteAndWithinOneUlp) {
+    constexpr std::uint32_t FIRST_EXP_OVERFLOW = 0x42B1'7218;  // 88.7228394
+    constexpr std::uint32_t BEYOND = 0x42B4'0000;              // 90
+    ASSERT_TRUE(std::isfinite(std::exp(float_of(FIRST_EXP_OVERFLOW - 1))));
+    ASSERT_TRUE(std::isinf(std::exp(float_of(FIRST_EXP_OVERFLOW))));
+    double worst = 0.0;
+    bool saw_infinite = false;
+    for (std::uint32_t xb = FIRST_EXP_OVERFLOW; xb <= BEYOND; ++xb) {
+        const float x = float_of(xb);
+        float c = 0.0f;
+        float s = 0.0f;
+        _cchshf(x, &c, &s);
+        if (mpfr_reference::cosh_reaches_2_pow_128(x)) {
+            saw_infinite = true;
+            ASSERT_EQ(bits_of(c), 0x7F80'0000u) << describe(xb);
+            ASSERT_EQ(bits_of(s), 0x7F80'0000u) << describe(xb);
+            continue;
+        }
+        ASSERT_FALSE(saw_infinite) << describe(xb) << ": finite cosh after an infinite one";
+        ASSERT_TRUE(std::isfinite(c) && std::isfinite(s)) << describe(xb);
+        const double cosh_error = mpfr_reference::cosh_error_ulps(x, c);
+        const double sinh_error = mpfr_reference::sinh_error_ulps(x, s);
+        ASSERT_LE(cosh_error, 1.0) << describe(xb);
+        ASSERT_LE(sinh_error, 1.0) << describe(xb);
+        worst = std::max({worst, cosh_error, sinh_error});
+    }
+    EXPECT_TRUE(saw_infinite);
+    RecordProperty("worst_error_ulps", std::to_string(worst));
+}
+
+// The mend touches only the overflow of expf for finite x: on the negative
+// side of the window the results are the bare formula's, bit for bit.
+TEST(CchshfReference, NegativeSideKeepsTheFormula) {
+    for (std::uint32_t xb = 0xC2B1'7218; xb <= 0xC2B4'0000; ++xb) {
+        const float x = float_of(xb);
+        const float e = std::exp(x);
+        const float h = 0.5f / e;
+        float c = 0.0f;
+        float s = 0.0f;
+        _cchshf(x, &c, &s);
+        ASSERT_EQ(bits_of(c), bits_of(e * 0.5f + h)) << describe(xb);
+        ASSERT_EQ(bits_of(s), bits_of(e * 0.5f - h)) << describe(xb);
+    }
+}
+
+}  // namespace

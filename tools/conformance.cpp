@@ -1,0 +1,460 @@
+#include "conformance.h"
+
+#include <subrf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace subrf_conformance {
+
+std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
+float float_of(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+
+bool is_nan_bits(std::uint32_t bits) {
+    return (bits & 0x7FFF'FFFF) > 0x7F80'0000;
+}
+
+bool same_result(std::uint32_t got, std::uint32_t want) {
+    if (is_nan_bits(want)) return is_nan_bits(got);
+    return got == want;
+}
+
+std::uint32_t ulps_apart(std::uint32_t a, std::uint32_t b) {
+    // Sign-magnitude to a line on which neighbouring floats differ by 1.
+    auto ordinal = [](std::uint32_t u) -> std::int64_t {
+        const std::int64_t magnitude = u & 0x7FFF'FFFF;
+        return (u & 0x8000'0000) ? -magnitude : magnitude;
+    };
+    const std::int64_t d = ordinal(a) - ordinal(b);
+    return static_cast<std::uint32_t>(d < 0 ? -d : d);
+}
+
+namespace {
+
+constexpr std::uint32_t QUIET_NAN = 0x7FC0'0000;
+constexpr std::uint32_t PLUS_INF = 0x7F80'0000;
+constexpr std::uint32_t MINUS_INF = 0xFF80'0000;
+
+// Every expected value here was worked out from the routines' definitions
+// and agrees with the published examples: decimal values to nine digits
+// identify these floats uniquely. The correctly rounded expf, coshf and
+// sinhf values come from MPFR and are verified by the tests.
+constexpr RedupifCase REDUPIF_CASES[] = {
+    {0x0000'0000, 0x0000'0000, "+0 gives +0"},
+    {0x8000'0000, 0x8000'0000, "-0 gives -0"},
+    {0x3F80'0000, 0x3F80'0000, "1 is already reduced"},
+    {0x4040'0000, 0xBE10'FDAA, "3 gives 3 - pi = -0.141592652"},
+    {0xC040'0000, 0x3E10'FDAA, "-3 gives 0.141592652"},
+    {0x4080'0000, 0x3F5B'C095, "4 gives 0.858407319"},
+    {0x42C8'0000, 0xBF07'ED51, "100 gives -0.530964911, multiple 32"},
+    {0x4049'0FDB, 0x33BB'BD2E, "pi as float gives its excess 8.74227766e-08"},
+    {0x3FC9'0FDB, 0xBFC9'0FDA, "quotient exactly 1/2 rounds away from zero"},
+    {0x3FC9'0FDA, 0xBFC9'0FDB, "quotient 0.49999997 rounds up in float"},
+    {0x5015'02F9, 0x4F41'EC2F, "1e10: multiple saturates at 2147483647"},
+    {0xD015'02F9, 0xCF41'EC2F, "-1e10: multiple saturates at -2147483648"},
+    {QUIET_NAN, QUIET_NAN, "NaN gives NaN"},
+    {PLUS_INF, PLUS_INF, "+inf gives +inf"},
+    {MINUS_INF, MINUS_INF, "-inf gives -inf"},
+};
+
+constexpr CtansfCase CTANSF_CASES[] = {
+    {0x0000'0000, 0x0000'0000, 0x0000'0000, "0 gives +0 after one pass (0/0 ends it)"},
+    {0x3F00'0000, 0x0000'0000, 0x3EEB'5D7F, "0.5 gives 1 - cos 1 in three passes"},
+    {0x0000'0000, 0x3F80'0000, 0x4030'C7D2, "i gives cosh 2 - 1 in four passes"},
+    {0x3FC0'0000, 0x3DCC'CCCD, 0x3CF6'5E4C, "1.5+0.1i: odd multiple, cos 3 + cosh 0.2"},
+    {0x3F49'0FDB, 0x0000'0000, 0x3F7F'FFFE, "pi/4 as float: 2a reduces to -1.57079625"},
+    {0x4040'0000, 0x4040'0000, 0x4348'C168, "3+3i gives 200.755493 in seven passes"},
+    {0x0000'0000, 0x40A0'0000, 0x462C'10EF, "5i: nine passes, ended by 35! overflowing"},
+    {0x0000'0000, 0x4234'0000, PLUS_INF, "45i: the powers of y overflow"},
+    {QUIET_NAN, 0x0000'0000, QUIET_NAN, "NaN real part gives NaN"},
+    {0x0000'0000, QUIET_NAN, QUIET_NAN, "NaN imaginary part gives NaN"},
+    {0x0000'0000, PLUS_INF, PLUS_INF, "infinite imaginary part gives +inf"},
+    {PLUS_INF, 0x0000'0000, QUIET_NAN, "infinite real part gives NaN"},
+};
+
+using enum CchshfBranch;
+constexpr CchshfCase CCHSHF_CASES[] = {
+    {0x0000'0000, 0x3F80'0000, 0x0000'0000, small, 0x3F80'0000, 0x0000'0000,
+     "+0: coshf and sinhf"},
+    {0x8000'0000, 0x3F80'0000, 0x8000'0000, small, 0x3F80'0000, 0x8000'0000,
+     "-0: coshf and sinhf"},
+    {0x3F00'0000, 0x3F90'560C, 0x3F05'6680, small, 0x3F90'560C, 0x3F05'6680,
+     "0.5 still takes coshf and sinhf"},
+    {0x3F00'0001, 0x3F90'560C, 0x3F05'6682, exponential, 0x3FD3'094D, 0,
+     "0.50000006 takes the exponential"},
+    {0x3F80'0000, 0x3FC5'83AA, 0x3F96'6CFE, exponential, 0x402D'F854, 0,
+     "1 gives 1.54308057 and 1.17520118"},
+    {0xC000'0000, 0x4070'C7D1, 0xC068'1E7B, exponential, 0x3E0A'9555, 0,
+     "-2 gives 3.76219583 and -3.62686038"},
+    {0xC2B1'999A, 0x7F0A'44A1, 0xFF0A'44A1, exponential, 0x001D'9FA5, 0,
+     "-88.8: subnormal exponential, finite results"},
+    {0xC2C8'0000, PLUS_INF, MINUS_INF, exponential, 0x0000'001B, 0,
+     "-100 gives +inf and -inf"},
+    {PLUS_INF, PLUS_INF, PLUS_INF, exponential, PLUS_INF, 0, "+inf gives +inf and +inf"},
+    {MINUS_INF, PLUS_INF, MINUS_INF, exponential, 0x0000'0000, 0,
+     "-inf gives +inf and -inf"},
+    {QUIET_NAN, QUIET_NAN, QUIET_NAN, exponential, QUIET_NAN, 0, "NaN gives NaN"},
+    {0x42B1'7217, 0x7EFF'FF84, 0x7EFF'FF84, exponential, 0x7F7F'FF84, 0,
+     "88.7228317: the last x whose expf is finite"},
+    {0x42B1'7218, 0x7F00'0002, 0x7F00'0002, overflow_window, 0, 0,
+     "88.7228394: expf overflows, cosh does not"},
+    {0x42B1'999A, 0x7F0A'449F, 0x7F0A'449F, overflow_window, 0, 0, "88.8 stays finite"},
+    {0x42B2'0000, 0x7F28'E166, 0x7F28'E166, overflow_window, 0, 0,
+     "89 gives 2.24480639e+38"},
+    {0x42B2'D4FC, 0x7F7F'FFEC, 0x7F7F'FFEC, overflow_window, 0, 0,
+     "89.4159851: the last x whose cosh is finite"},
+    {0x42B2'D4FD, PLUS_INF, PLUS_INF, overflow_window, 0, 0,
+     "89.4159927: cosh reaches 2^128"},
+};
+
+}  // namespace
+
+std::span<const RedupifCase> redupif_cases() { return REDUPIF_CASES; }
+std::span<const CtansfCase> ctansf_cases() { return CTANSF_CASES; }
+std::span<const CchshfCase> cchshf_cases() { return CCHSHF_CASES; }
+
+CchshfPair cchshf_rule_from_platform(const CchshfCase &c) {
+    const float x = float_of(c.x);
+    if (c.branch == small) return {bits_of(std::cosh(x)), bits_of(std::sinh(x))};
+    const float e = std::exp(x);
+    const float h = 0.5f / e;
+    const float half_e = e * 0.5f;
+    return {bits_of(half_e + h), bits_of(half_e - h)};
+}
+
+bool platform_is_correctly_rounded_at(const CchshfCase &c) {
+    const float x = float_of(c.x);
+    switch (c.branch) {
+    case small:
+        return same_result(bits_of(std::cosh(x)), c.platform_a) &&
+               same_result(bits_of(std::sinh(x)), c.platform_b);
+    case exponential:
+        return same_result(bits_of(std::exp(x)), c.platform_a);
+    case overflow_window:
+        return true;  // the window does not follow the platform's expf
+    }
+    return false;
+}
+
+namespace {
+
+// A strong 64-bit mix, so that the digest's sum over inputs cannot cancel
+// out a changed result.
+std::uint64_t splitmix64(std::uint64_t z) {
+    z += 0x9E37'79B9'7F4A'7C15;
+    z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9;
+    z = (z ^ (z >> 27)) * 0x94D0'49BB'1331'11EB;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+std::uint64_t digest_term(std::uint32_t x, std::uint32_t result) {
+    if (is_nan_bits(result)) result = QUIET_NAN;
+    return splitmix64((std::uint64_t{x} << 32) | result);
+}
+
+namespace {
+
+bool class_kept(float x, float r) {
+    if (std::isnan(x)) return std::isnan(r);
+    if (std::isinf(x)) return r == x;
+    return std::isfinite(r);
+}
+
+constexpr float RANGE_INPUT_LIMIT = 0x1p16f;
+// pi * (1/2 + 2^-8), a little over the bound, rounded up to float.
+constexpr float RANGE_RESULT_LIMIT = 1.5830681f;
+
+struct Tally {
+    SweepResult result;
+    void visit(std::uint32_t xb) {
+        const float x = float_of(xb);
+        const float r = _redupif(x);
+        const float neg_r = _redupif(-x);
+        const std::uint32_t rb = bits_of(r);
+        const std::uint32_t neg_rb = bits_of(neg_r);
+        result.digest += digest_term(xb, rb) + digest_term(xb ^ 0x8000'0000, neg_rb);
+        result.inputs += 2;
+        bool ok = true;
+        if (!std::isnan(x) && neg_rb != (rb ^ 0x8000'0000)) {
+            ++result.odd_failures;
+            ok = false;
+        }
+        if (!class_kept(x, r) || !class_kept(-x, neg_r)) {
+            ++result.class_failures;
+            ok = false;
+        }
+        if (std::fabs(x) < RANGE_INPUT_LIMIT && std::fabs(r) > RANGE_RESULT_LIMIT) {
+            ++result.range_failures;
+            ok = false;
+        }
+        if (!ok && result.first_failure == 0) result.first_failure = xb;
+    }
+};
+
+}  // namespace
+
+std::uint64_t sweep_positions(std::uint32_t stride) {
+    constexpr std::uint64_t HALF = std::uint64_t{1} << 31;
+    return (HALF + stride - 1) / stride;
+}
+
+SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
+                          const Progress &progress) {
+    if (stride == 0) stride = 1;
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+
+    // Work is handed out in blocks of sweep positions; the sum that forms
+    // the digest does not depend on which thread takes which block.
+    const std::uint64_t positions = sweep_positions(stride);
+    constexpr std::uint64_t BLOCK = 1 << 16;
+    const std::uint64_t blocks = (positions + BLOCK - 1) / BLOCK;
+    std::atomic<std::uint64_t> next_block{0};
+    std::atomic<std::uint64_t> blocks_done{0};
+    std::vector<Tally> tallies(threads);
+
+    auto work = [&](Tally &tally) {
+        for (;;) {
+            const std::uint64_t b = next_block.fetch_add(1);
+            if (b >= blocks) return;
+            const std::uint64_t end = std::min(positions, (b + 1) * BLOCK);
+            for (std::uint64_t p = b * BLOCK; p < end; ++p)
+                tally.visit(static_cast<std::uint32_t>(p * stride));
+            blocks_done.fetch_add(1);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(tallies[t]));
+    if (progress) {
+        // The calling thread reports while the others work, then joins in.
+        std::thread reporter([&] {
+            while (blocks_done.load() < blocks) {
+                progress(static_cast<double>(blocks_done.load()) / static_cast<double>(blocks));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        work(tallies[0]);
+        reporter.join();
+        progress(1.0);
+    } else {
+        work(tallies[0]);
+    }
+    for (auto &t : pool) t.join();
+
+    SweepResult total;
+    for (const Tally &t : tallies) {
+        const SweepResult &r = t.result;
+        total.digest += r.digest;
+        total.inputs += r.inputs;
+        total.odd_failures += r.odd_failures;
+        total.class_failures += r.class_failures;
+        total.range_failures += r.range_failures;
+        if (total.first_failure == 0) total.first_failure = r.first_failure;
+    }
+    return total;
+}
+
+std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride) {
+    switch (stride) {
+    case 1: return 0;
+    default: return std::nullopt;
+    }
+}
+
+namespace {
+
+void print_value(std::FILE *out, std::uint32_t bits) {
+    std::fprintf(out, "%.9g [0x%08X]", static_cast<double>(float_of(bits)), bits);
+}
+
+class Checker {
+public:
+    explicit Checker(std::FILE *out) : out_(out) {}
+
+    void redupif() {
+        int matched = 0;
+        int total = 0;
+        for (const RedupifCase &c : redupif_cases()) {
+            const std::uint32_t got = bits_of(_redupif(float_of(c.x)));
+            ++total;
+            if (same_result(got, c.want)) {
+                ++matched;
+                continue;
+            }
+            std::fprintf(out_, "  MISMATCH redupif(");
+            print_value(out_, c.x);
+            mismatch_tail(got, c.want, c.what);
+        }
+        summary("redupif", matched, total);
+    }
+
+    void ctansf() {
+        int matched = 0;
+        int total = 0;
+        for (const CtansfCase &c : ctansf_cases()) {
+            // The result ignores the signs of both parts.
+            for (std::uint32_t signs : {0u, 1u, 2u, 3u}) {
+                const std::uint32_t re = c.re ^ ((signs & 1u) << 31);
+                const std::uint32_t im = c.im ^ ((signs & 2u) << 30);
+                const std::uint32_t got =
+                    bits_of(_ctansf(std::complex<float>(float_of(re), float_of(im))));
+                ++total;
+                if (same_result(got, c.want)) {
+                    ++matched;
+                    continue;
+                }
+                std::fprintf(out_, "  MISMATCH ctansf(");
+                print_value(out_, re);
+                std::fprintf(out_, ", ");
+                print_value(out_, im);
+                mismatch_tail(got, c.want, c.what);
+            }
+        }
+        summary("ctansf", matched, total);
+    }
+
+    void cchshf() {
+        int matched = 0;
+        int total = 0;
+        for (const CchshfCase &c : cchshf_cases()) {
+            float cosh_x = 0.0f;
+            float sinh_x = 0.0f;
+            _cchshf(float_of(c.x), &cosh_x, &sinh_x);
+            const CchshfPair got{bits_of(cosh_x), bits_of(sinh_x)};
+            ++total;
+            if (cchshf_matches(c, got)) {
+                ++matched;
+                continue;
+            }
+            std::fprintf(out_, "  MISMATCH cchshf(");
+            print_value(out_, c.x);
+            std::fprintf(out_, "): cosh ");
+            print_value(out_, got.cosh);
+            std::fprintf(out_, ", sinh ");
+            print_value(out_, got.sinh);
+            std::fprintf(out_, " -- %s\n", c.what);
+        }
+        summary("cchshf", matched, total);
+    }
+
+    void sweep(const CheckOptions &options) {
+        Progress bar;
+        if (options.progress_bar) {
+            bar = [this](double done) {
+                const int width = 40;
+                const int filled = static_cast<int>(done * width);
+                std::fprintf(stderr, "\r  sweeping [%.*s%*s] %3d%%", filled,
+                             "########################################", width - filled, "",
+                             static_cast<int>(done * 100.0));
+                std::fflush(stderr);
+            };
+        }
+        const SweepResult r = sweep_redupif(options.stride, options.threads, bar);
+        if (options.progress_bar) std::fprintf(stderr, "\r%60s\r", "");
+        const std::uint64_t failures = r.odd_failures + r.class_failures + r.range_failures;
+        if (failures != 0) {
+            std::fprintf(out_,
+                         "  FAIL     redupif sweep: %llu odd, %llu class, %llu range failures; "
+                         "first at input 0x%08X\n",
+                         static_cast<unsigned long long>(r.odd_failures),
+                         static_cast<unsigned long long>(r.class_failures),
+                         static_cast<unsigned long long>(r.range_failures), r.first_failure);
+            failed_ = true;
+        }
+        const auto want = expected_redupif_digest(options.stride);
+        const char *what = options.stride == 1 ? "all 2^32 inputs" : "inputs at a stride";
+        if (!want) {
+            std::fprintf(out_, "  FAIL     redupif sweep over %llu inputs (stride %u): digest "
+                               "0x%016llX, none known for this stride\n",
+                         static_cast<unsigned long long>(r.inputs), options.stride,
+                         static_cast<unsigned long long>(r.digest));
+            failed_ = true;
+        } else if (*want != r.digest) {
+            std::fprintf(out_, "  FAIL     redupif sweep over %s: digest 0x%016llX, want 0x%016llX\n",
+                         what, static_cast<unsigned long long>(r.digest),
+                         static_cast<unsigned long long>(*want));
+            failed_ = true;
+        } else {
+            std::fprintf(out_, "  ok       redupif sweep over %s (%llu, stride %u): digest 0x%016llX\n",
+                         what, static_cast<unsigned long long>(r.inputs), options.stride,
+                         static_cast<unsigned long long>(r.digest));
+        }
+    }
+
+    bool passed() const { return !failed_; }
+
+private:
+    // The results follow the platform's expf, coshf and sinhf. Where one
+    // of them is not correctly rounded at a case, that is a property of
+    // the platform: the case is then held to the branch rule applied to
+    // the platform's own value.
+    bool cchshf_matches(const CchshfCase &c, CchshfPair got) {
+        if (c.branch == overflow_window) {
+            const bool finite_wanted = c.want_cosh != PLUS_INF;
+            auto near = [&](std::uint32_t g) {
+                return finite_wanted ? g < PLUS_INF && ulps_apart(g, c.want_cosh) <= 1
+                                     : g == PLUS_INF;
+            };
+            return near(got.cosh) && near(got.sinh);
+        }
+        CchshfPair want{c.want_cosh, c.want_sinh};
+        if (!platform_is_correctly_rounded_at(c)) {
+            want = cchshf_rule_from_platform(c);
+            const float x = float_of(c.x);
+            std::fprintf(out_, "  platform ");
+            if (c.branch == small) {
+                std::fprintf(out_, "coshf/sinhf(%.9g) give 0x%08X/0x%08X, correctly rounded "
+                                   "0x%08X/0x%08X",
+                             static_cast<double>(x), bits_of(std::cosh(x)), bits_of(std::sinh(x)),
+                             c.platform_a, c.platform_b);
+            } else {
+                std::fprintf(out_, "expf(%.9g) gives 0x%08X, correctly rounded 0x%08X",
+                             static_cast<double>(x), bits_of(std::exp(x)), c.platform_a);
+            }
+            std::fprintf(out_, "; held to the rule on the platform's value\n");
+        }
+        return same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh);
+    }
+
+    void mismatch_tail(std::uint32_t got, std::uint32_t want, const char *what) {
+        std::fprintf(out_, ") = ");
+        print_value(out_, got);
+        std::fprintf(out_, ", want ");
+        print_value(out_, want);
+        std::fprintf(out_, " -- %s\n", what);
+    }
+
+    void summary(const char *name, int matched, int total) {
+        const bool ok = matched == total;
+        if (!ok) failed_ = true;
+        std::fprintf(out_, "  %-8s %s cases: %d of %d match\n", ok ? "ok" : "FAIL", name, matched,
+                     total);
+    }
+
+    std::FILE *out_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+bool run_check(std::FILE *out, const CheckOptions &options) {
+    std::fprintf(out, "subrf check\n");
+    Checker checker(out);
+    checker.redupif();
+    checker.ctansf();
+    checker.cchshf();
+    checker.sweep(options);
+    std::fprintf(out, "verdict: %s\n",
+                 checker.passed() ? "PASS, this build gives the specified bits"
+                                  : "FAIL, this build does not give the specified bits");
+    return checker.passed();
+}
+
+}  // namespace subrf_conformance

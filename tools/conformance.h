@@ -1,0 +1,122 @@
+// Conformance data and checks shared by `subrf check` and the tests: the
+// known cases as input bits next to expected bits, and the sweep of
+// _redupif over every float.
+#ifndef SUBRF_CONFORMANCE_H
+#define SUBRF_CONFORMANCE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace subrf_conformance {
+
+std::uint32_t bits_of(float f);
+float float_of(std::uint32_t bits);
+bool is_nan_bits(std::uint32_t bits);
+
+// The same result: identical bits, except that any NaN matches any NaN
+// (payloads and signs of NaNs are not part of the results). +0 and -0
+// differ.
+bool same_result(std::uint32_t got, std::uint32_t want);
+
+// Distance in ulps between two non-NaN floats of the same sign or zero,
+// counting +inf as the float after FLT_MAX.
+std::uint32_t ulps_apart(std::uint32_t a, std::uint32_t b);
+
+struct RedupifCase {
+    std::uint32_t x;
+    std::uint32_t want;
+    const char *what;
+};
+
+struct CtansfCase {
+    std::uint32_t re;
+    std::uint32_t im;
+    std::uint32_t want;
+    const char *what;
+};
+
+enum class CchshfBranch {
+    // |x| <= 0.5: the results are the platform's coshf(x) and sinhf(x).
+    // platform_a/platform_b hold correctly rounded coshf/sinhf.
+    small,
+    // The results follow from one expf(x). platform_a holds the
+    // correctly rounded expf(x).
+    exponential,
+    // expf(x) overflows for a finite x: both results are within 1 ulp of
+    // the want bits, the correctly rounded cosh x.
+    overflow_window,
+};
+
+struct CchshfCase {
+    std::uint32_t x;
+    std::uint32_t want_cosh;  // given correctly rounded platform functions
+    std::uint32_t want_sinh;
+    CchshfBranch branch;
+    std::uint32_t platform_a;
+    std::uint32_t platform_b;
+    const char *what;
+};
+
+std::span<const RedupifCase> redupif_cases();
+std::span<const CtansfCase> ctansf_cases();
+std::span<const CchshfCase> cchshf_cases();
+
+// What the branch rule gives from the platform's own functions: the
+// expected results for a case where the platform's function is not
+// correctly rounded.
+struct CchshfPair {
+    std::uint32_t cosh;
+    std::uint32_t sinh;
+};
+CchshfPair cchshf_rule_from_platform(const CchshfCase &c);
+
+// True when the platform's coshf/sinhf (small branch) or expf
+// (exponential branch) gives the correctly rounded value at this case.
+bool platform_is_correctly_rounded_at(const CchshfCase &c);
+
+// The sweep visits x = i and x = i | 0x8000'0000 for i = 0, stride,
+// 2*stride, ... below 2^31, so stride 1 is every float.
+struct SweepResult {
+    std::uint64_t digest = 0;
+    std::uint64_t inputs = 0;
+    // _redupif(-x) == -_redupif(x) for every non-NaN x.
+    std::uint64_t odd_failures = 0;
+    // Finite in, finite out; NaN in, NaN out; +-inf in, +-inf out.
+    std::uint64_t class_failures = 0;
+    // For |x| < 2^16 the quotient carries less than 2^-8 of rounding, so
+    // the result lies within pi * (1/2 + 2^-8).
+    std::uint64_t range_failures = 0;
+    std::uint32_t first_failure = 0;  // bits of one failing input
+};
+
+// One input's share of the digest, which is the sum of these over the
+// inputs swept (mod 2^64). NaN results count as one NaN.
+std::uint64_t digest_term(std::uint32_t x, std::uint32_t result);
+
+// The sweep positions: x = i * stride for i below the returned count.
+std::uint64_t sweep_positions(std::uint32_t stride);
+
+using Progress = std::function<void(double fraction_done)>;
+SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
+                          const Progress &progress = {});
+
+// The digest a conforming build gives for this stride, where it is known.
+std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride);
+
+struct CheckOptions {
+    std::uint32_t stride = 1;
+    unsigned threads = 0;  // 0: every core
+    bool progress_bar = false;
+};
+
+// Runs every case and the sweep, printing one line per finding and a
+// verdict to out. True when everything the library is responsible for
+// matches.
+bool run_check(std::FILE *out, const CheckOptions &options);
+
+}  // namespace subrf_conformance
+
+#endif
