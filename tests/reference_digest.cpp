@@ -23,7 +23,7 @@ int main(int argc, char **argv) {
     }
     const std::uint64_t positions = subrf_conformance::sweep_positions(stride);
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::atomic<std::uint64_t> next{0};
+    std::atomic<std::uint64_t> next{0};  // a native tool: 64-bit atomics are fine
     std::vector<std::uint64_t> sums(threads, 0);
     std::vector<std::thread> pool;
     constexpr std::uint64_t BLOCK = 1 << 14;

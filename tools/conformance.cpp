@@ -215,9 +215,10 @@ SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
     // the digest does not depend on which thread takes which block.
     const std::uint64_t positions = sweep_positions(stride);
     constexpr std::uint64_t BLOCK = 1 << 16;
-    const std::uint64_t blocks = (positions + BLOCK - 1) / BLOCK;
-    std::atomic<std::uint64_t> next_block{0};
-    std::atomic<std::uint64_t> blocks_done{0};
+    // 32-bit counters: 32-bit PowerPC has no lock-free 64-bit atomics.
+    const auto blocks = static_cast<std::uint32_t>((positions + BLOCK - 1) / BLOCK);
+    std::atomic<std::uint32_t> next_block{0};
+    std::atomic<std::uint32_t> blocks_done{0};
     std::vector<Tally> tallies(threads);
 
     auto work = [&](Tally &tally) {
@@ -261,9 +262,14 @@ SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
     return total;
 }
 
+// From the native x86-64 build, and confirmed by the MPFR emulation of
+// every rounding step (tests/reference_digest.cpp), which shares nothing
+// with the library but the digest's formula. Stride 61 is the one the
+// emulated targets use.
 std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride) {
     switch (stride) {
-    case 1: return 0;
+    case 1: return 0xCDCB'FA32'0940'99CB;
+    case 61: return 0x9F40'E893'E5AB'7DC5;
     default: return std::nullopt;
     }
 }
