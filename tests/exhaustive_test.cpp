@@ -12,6 +12,9 @@
 #ifndef SUBRF_SWEEP_STRIDE
 #define SUBRF_SWEEP_STRIDE 1
 #endif
+#ifndef SUBRF_SWEEP_THREADS
+#define SUBRF_SWEEP_THREADS 0  // every core
+#endif
 
 namespace {
 
@@ -20,7 +23,7 @@ TEST(RedupifExhaustive, DigestAndPropertiesHold) {
     const auto want = subrf_conformance::expected_redupif_digest(stride);
     ASSERT_TRUE(want.has_value()) << "no digest is known for stride " << stride;
 
-    const auto result = subrf_conformance::sweep_redupif(stride, 0);
+    const auto result = subrf_conformance::sweep_redupif(stride, SUBRF_SWEEP_THREADS);
     EXPECT_EQ(result.inputs, 2 * (((std::uint64_t{1} << 31) + stride - 1) / stride));
     // Properties that need no stored answer: they locate a fault that the
     // digest only detects.

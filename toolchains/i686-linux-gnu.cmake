@@ -12,3 +12,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386 -L /usr/i686-linux-gnu)
 # No prebuilt GoogleTest for the target: build it from Debian's sources.
 set(SUBRF_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+# qemu-i386 7.2 hangs when a program starts a thread: sweep on one.
+set(SUBRF_SWEEP_THREADS 1 CACHE STRING "Threads of the exhaustive sweep")

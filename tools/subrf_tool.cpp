@@ -28,8 +28,10 @@ constexpr int EXIT_USAGE = 2;
 constexpr const char *USAGE =
     "usage:\n"
     "  subrf                       same as 'subrf check'\n"
-    "  subrf check [--stride N]    run the conformance check; exit 0 when every\n"
-    "                              result is as specified, 1 otherwise\n"
+    "  subrf check [--stride N] [--threads N]\n"
+    "                              run the conformance check; exit 0 when every\n"
+    "                              result is as specified, 1 otherwise. The sweep\n"
+    "                              takes every Nth float and all cores by default\n"
     "  subrf redupif X...          x reduced modulo pi, for each X\n"
     "  subrf ctansf RE IM          the series for cosh 2|IM| - cos(reduced 2|RE|)\n"
     "  subrf cchshf X...           cosh X and sinh X, for each X\n"
@@ -156,20 +158,33 @@ int run_cchshf(int count, char **args) {
     return EXIT_SUCCESS;
 }
 
+// A whole number in [1, max], digits only.
+std::optional<std::uint32_t> parse_count(const char *text, unsigned long max) {
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (*end != '\0' || errno != 0 || value == 0 || value > max) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
 int run_check(int count, char **args) {
     subrf_conformance::CheckOptions options;
     for (int i = 0; i < count; ++i) {
         const std::string_view arg(args[i]);
-        if (arg != "--stride") return usage_error("check: unknown argument", arg);
-        if (i + 1 == count) return usage_error("check: --stride needs a number after", arg);
+        if (arg != "--stride" && arg != "--threads")
+            return usage_error("check: unknown argument", arg);
+        if (i + 1 == count) return usage_error("check: a number must follow", arg);
         const char *text = args[++i];
-        char *end = nullptr;
-        errno = 0;
-        const unsigned long stride = std::strtoul(text, &end, 10);
-        if (end == text || *end != '\0' || errno != 0 || stride == 0 ||
-            stride > 0x8000'0000ul || text[0] == '-' || text[0] == '+')
-            return usage_error("check: --stride takes a whole number from 1 to 2^31, not", text);
-        options.stride = static_cast<std::uint32_t>(stride);
+        if (arg == "--stride") {
+            const auto stride = parse_count(text, 0x8000'0000ul);
+            if (!stride) return usage_error("check: --stride takes a whole number from 1 to 2^31, not", text);
+            options.stride = *stride;
+        } else {
+            const auto threads = parse_count(text, 4096);
+            if (!threads) return usage_error("check: --threads takes a whole number from 1 to 4096, not", text);
+            options.threads = *threads;
+        }
     }
     options.progress_bar = isatty(STDERR_FILENO) != 0;
     std::fflush(stdout);

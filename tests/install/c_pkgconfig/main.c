@@ -1,0 +1,22 @@
+/* Consumer of an installed subrf: C, through pkg-config, linked statically. */
+#include <subrf.h>
+
+#include <complex.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+static unsigned bits(float f) {
+    uint32_t u;
+    memcpy(&u, &f, sizeof u);
+    return (unsigned)u;
+}
+
+int main(void) {
+    float c, s;
+    _cchshf(1.0f, &c, &s);
+    printf("redupif(3) = 0x%08X\n", bits(_redupif(3.0f)));
+    printf("ctansf(1.5+0.1i) = 0x%08X\n", bits(_ctansf(CMPLXF(1.5f, 0.1f))));
+    printf("cchshf(1) = 0x%08X 0x%08X\n", bits(c), bits(s));
+    return 0;
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs subrf into temporary prefixes and builds two consumers against
+# the installed trees, as a user would:
+#   - static, relative libdir: a C program through pkg-config --static;
+#   - shared, absolute libdir: a C++ program through find_package, and the
+#     shared library exports the three entry points and nothing else.
+# Both consumers must print tests/install/expected.txt. The cchshf line
+# assumes a correctly rounded expf at 1, as glibc's is.
+set -euo pipefail
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$source_dir/tests/install"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+echo "-- static install, C consumer through pkg-config"
+cmake -S "$source_dir" -B "$work/build-static" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$work/static" -DSUBRF_BUILD_TESTS=OFF >/dev/null
+cmake --build "$work/build-static" >/dev/null
+cmake --install "$work/build-static" >/dev/null
+export PKG_CONFIG_PATH="$(dirname "$(find "$work/static" -name subrf.pc)")"
+test -x "$work/static/bin/subrf"
+cc -std=c11 -o "$work/c-consumer" "$here/c_pkgconfig/main.c" \
+  $(pkg-config --cflags subrf) -static $(pkg-config --static --libs subrf)
+"$work/c-consumer" | diff -u "$here/expected.txt" -
+
+echo "-- shared install with an absolute libdir, C++ consumer through find_package"
+cmake -S "$source_dir" -B "$work/build-shared" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+  -DCMAKE_INSTALL_PREFIX="$work/shared" -DCMAKE_INSTALL_LIBDIR="$work/shared/lib-abs" \
+  -DSUBRF_BUILD_TESTS=OFF -DSUBRF_BUILD_TOOLS=OFF >/dev/null
+cmake --build "$work/build-shared" >/dev/null
+cmake --install "$work/build-shared" >/dev/null
+grep -q "^libdir=$work/shared/lib-abs\$" "$work/shared/lib-abs/pkgconfig/subrf.pc"
+test -L "$work/shared/lib-abs/libsubrf.so.1"
+exports="$(nm -D --defined-only "$work/shared/lib-abs/libsubrf.so" | awk '$2 == "T" {print $3}' | sort | tr '\n' ' ')"
+if [ "$exports" != "_cchshf _ctansf _redupif " ]; then
+  echo "the shared library exports: $exports" >&2
+  exit 1
+fi
+cmake -S "$here/cxx_find_package" -B "$work/build-consumer" \
+  -DCMAKE_PREFIX_PATH="$work/shared" -Dsubrf_DIR="$work/shared/lib-abs/cmake/subrf" >/dev/null
+cmake --build "$work/build-consumer" >/dev/null
+"$work/build-consumer/consumer" | diff -u "$here/expected.txt" -
+echo "-- both consumers print the expected bits"
