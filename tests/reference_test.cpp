@@ -4,7 +4,9 @@
 
 #include <subrf.h>
 
+#include <complex>
 #include <cstdint>
+#include <random>
 
 namespace {
 
@@ -29,6 +31,34 @@ TEST(RedupifReference, AgreesWithTheKnownCases) {
     for (const auto &c : subrf_conformance::redupif_cases())
         EXPECT_TRUE(SameResult(bits_of(mpfr_reference::redupif(float_of(c.x))), c.want))
             << describe(c.x) << ": " << c.what;
+}
+
+// The series emulated in MPFR over a grid of moderate arguments, where it
+// runs from one to nine passes, and over random bit patterns.
+TEST(CtansfReference, AgreesOverAGridAndAtRandom) {
+    auto check = [](float re, float im) {
+        const float got = _ctansf(std::complex<float>(re, im));
+        return SameResult(bits_of(got), bits_of(mpfr_reference::ctansf(re, im)));
+    };
+    for (int i = 0; i < 120; ++i) {
+        for (int j = 0; j < 120; ++j) {
+            const float re = static_cast<float>(i) * 0.0419f;
+            const float im = static_cast<float>(j) * 0.0433f;
+            ASSERT_TRUE(check(re, im)) << describe(bits_of(re)) << " + i*" << describe(bits_of(im));
+        }
+    }
+    std::mt19937 bits_source(99);
+    for (int i = 0; i < 20'000; ++i) {
+        const std::uint32_t re = static_cast<std::uint32_t>(bits_source());
+        const std::uint32_t im = static_cast<std::uint32_t>(bits_source());
+        ASSERT_TRUE(check(float_of(re), float_of(im))) << describe(re) << " + i*" << describe(im);
+    }
+}
+
+TEST(CtansfReference, AgreesWithTheKnownCases) {
+    for (const auto &c : subrf_conformance::ctansf_cases())
+        EXPECT_TRUE(SameResult(bits_of(mpfr_reference::ctansf(float_of(c.re), float_of(c.im))), c.want))
+            << describe(c.re) << " + i*" << describe(c.im) << ": " << c.what;
 }
 
 // The correctly rounded values that the known cases of the pair rely on.

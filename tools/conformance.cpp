@@ -61,6 +61,11 @@ constexpr RedupifCase REDUPIF_CASES[] = {
     {QUIET_NAN, QUIET_NAN, "NaN gives NaN"},
     {PLUS_INF, PLUS_INF, "+inf gives +inf"},
     {MINUS_INF, MINUS_INF, "-inf gives -inf"},
+    // Here a fused r - m*PI_PIECE3 is one ulp off: the third product must
+    // be rounded by itself.
+    {0x4AC8'5EFE, 0x3528'090C, "6565759: third product rounded before it is subtracted"},
+    {0x4F48'5EFE, 0x39A8'090C, "3.36166861e+09: third product rounded before it is subtracted"},
+    {0xCFC8'5EFE, 0xBA28'090C, "-6.72333722e+09: third product rounded before it is subtracted"},
 };
 
 constexpr CtansfCase CTANSF_CASES[] = {
@@ -76,6 +81,13 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x0000'0000, QUIET_NAN, QUIET_NAN, "NaN imaginary part gives NaN"},
     {0x0000'0000, PLUS_INF, PLUS_INF, "infinite imaginary part gives +inf"},
     {PLUS_INF, 0x0000'0000, QUIET_NAN, "infinite real part gives NaN"},
+    // Here fusing a power's product into the sum (the last two) or the
+    // difference (the first two) of the powers changes the last bit: every
+    // product is rounded by itself.
+    {0x4012'E48F, 0x4006'4380, 0x4204'595D, "2.29520011+2.09786987i: powers rounded before they are added"},
+    {0x3DC4'7A18, 0x3FB9'46B2, 0x4101'6534, "0.0959360003+1.44746995i: powers rounded before they are added"},
+    {0x400D'6020, 0x403B'A344, 0x432F'B846, "2.208992+2.93183994i: powers rounded before they are added"},
+    {0x3FFD'2957, 0x4036'70B8, 0x4314'EFE9, "1.97782409+2.85062981i: powers rounded before they are added"},
 };
 
 using enum CchshfBranch;
@@ -263,7 +275,7 @@ SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
 }
 
 // From the native x86-64 build, and confirmed by the MPFR emulation of
-// every rounding step (tests/reference_digest.cpp), which shares nothing
+// every rounding step (tools/reference_digest.cpp), which shares nothing
 // with the library but the digest's formula. Stride 61 is the one the
 // emulated targets use.
 std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride) {

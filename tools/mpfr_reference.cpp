@@ -120,6 +120,53 @@ float redupif(float x) {
     return mpfr_get_flt(result.get(), MPFR_RNDN);
 }
 
+float ctansf(float re, float im) {
+    constexpr mpfr_prec_t P = SINGLE.precision;
+    Number a(P), b(P), x(P), y(P), X(P), Y(P), xp(P), yp(P), fact(P), k(P), sum(P);
+    Number term(P), t(P), d(P);
+    mpfr_set_flt(a.get(), re, MPFR_RNDN);
+    mpfr_set_flt(b.get(), im, MPFR_RNDN);
+    auto single = [](mpfr_ptr r, auto operation) { in_format(SINGLE, r, operation); };
+
+    single(x.get(), [&](mpfr_ptr r) { return mpfr_add(r, a.get(), a.get(), MPFR_RNDN); });
+    single(y.get(), [&](mpfr_ptr r) { return mpfr_add(r, b.get(), b.get(), MPFR_RNDN); });
+    mpfr_abs(x.get(), x.get(), MPFR_RNDN);
+    mpfr_abs(y.get(), y.get(), MPFR_RNDN);
+    mpfr_set_flt(x.get(), redupif(mpfr_get_flt(x.get(), MPFR_RNDN)), MPFR_RNDN);
+    single(X.get(), [&](mpfr_ptr r) { return mpfr_mul(r, x.get(), x.get(), MPFR_RNDN); });
+    single(Y.get(), [&](mpfr_ptr r) { return mpfr_mul(r, y.get(), y.get(), MPFR_RNDN); });
+    mpfr_set_ui(xp.get(), 1, MPFR_RNDN);
+    mpfr_set_ui(yp.get(), 1, MPFR_RNDN);
+    mpfr_set_ui(fact.get(), 1, MPFR_RNDN);
+    mpfr_set_ui(k.get(), 0, MPFR_RNDN);
+    mpfr_set_ui(sum.get(), 0, MPFR_RNDN);
+
+    auto advance = [&] {
+        for (int twice = 0; twice < 2; ++twice) {
+            single(k.get(), [&](mpfr_ptr r) { return mpfr_add_ui(r, k.get(), 1, MPFR_RNDN); });
+            single(fact.get(), [&](mpfr_ptr r) { return mpfr_mul(r, fact.get(), k.get(), MPFR_RNDN); });
+        }
+        single(xp.get(), [&](mpfr_ptr r) { return mpfr_mul(r, xp.get(), X.get(), MPFR_RNDN); });
+        single(yp.get(), [&](mpfr_ptr r) { return mpfr_mul(r, yp.get(), Y.get(), MPFR_RNDN); });
+    };
+    for (;;) {
+        advance();
+        single(term.get(), [&](mpfr_ptr r) { return mpfr_add(r, yp.get(), xp.get(), MPFR_RNDN); });
+        single(term.get(), [&](mpfr_ptr r) { return mpfr_div(r, term.get(), fact.get(), MPFR_RNDN); });
+        single(sum.get(), [&](mpfr_ptr r) { return mpfr_add(r, sum.get(), term.get(), MPFR_RNDN); });
+        advance();
+        single(t.get(), [&](mpfr_ptr r) { return mpfr_sub(r, yp.get(), xp.get(), MPFR_RNDN); });
+        single(t.get(), [&](mpfr_ptr r) { return mpfr_div(r, t.get(), fact.get(), MPFR_RNDN); });
+        single(sum.get(), [&](mpfr_ptr r) { return mpfr_add(r, sum.get(), t.get(), MPFR_RNDN); });
+        single(d.get(), [&](mpfr_ptr r) { return mpfr_div(r, t.get(), sum.get(), MPFR_RNDN); });
+        // A float converts to double exactly; NaN ends the loop.
+        if (mpfr_nan_p(d.get())) break;
+        mpfr_abs(d.get(), d.get(), MPFR_RNDN);
+        if (!(mpfr_cmp_d(d.get(), 3.0e-8) > 0)) break;
+    }
+    return mpfr_get_flt(sum.get(), MPFR_RNDN);
+}
+
 float exp(float x) { return single_function(mpfr_exp, x); }
 float cosh(float x) { return single_function(mpfr_cosh, x); }
 float sinh(float x) { return single_function(mpfr_sinh, x); }

@@ -13,6 +13,10 @@ namespace mpfr_reference {
 // subtractions of double-rounded products, and the final single rounding.
 float redupif(float x);
 
+// The series for cosh y - cos x, every float operation in its order, the
+// reduction by redupif above, the stopping comparison in double.
+float ctansf(float re, float im);
+
 // Correctly rounded to nearest float.
 float exp(float x);
 float cosh(float x);
