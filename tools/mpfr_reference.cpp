@@ -66,44 +66,54 @@ std::int32_t truncate_saturating(mpfr_srcptr q) {
     return std::numeric_limits<std::int32_t>::min();
 }
 
-double error_ulps(int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), float x, float computed) {
-    constexpr mpfr_prec_t WORKING = 160;
-    Number input(WORKING);
-    Number exact(WORKING);
-    Number difference(WORKING);
-    mpfr_set_flt(input.get(), x, MPFR_RNDN);
-    function(exact.get(), input.get(), MPFR_RNDN);
-    mpfr_set_flt(difference.get(), computed, MPFR_RNDN);
-    mpfr_sub(difference.get(), difference.get(), exact.get(), MPFR_RNDN);
-    mpfr_abs(difference.get(), difference.get(), MPFR_RNDN);
-    // The float ulp in the binade [2^(e-1), 2^e) of the exact value is
-    // 2^(e-24), and never below the subnormal spacing 2^-149.
-    const mpfr_exp_t e = mpfr_get_exp(exact.get());
-    const long ulp_exponent = std::max<long>(static_cast<long>(e) - 24, -149);
-    mpfr_div_2si(difference.get(), difference.get(), ulp_exponent, MPFR_RNDN);
-    return mpfr_get_d(difference.get(), MPFR_RNDN);
-}
-
-}  // namespace
-
-float redupif(float x) {
-    Number xs(SINGLE.precision);
-    mpfr_set_flt(xs.get(), x, MPFR_RNDN);
-    if (mpfr_nan_p(xs.get())) return std::numeric_limits<float>::quiet_NaN();
-
+// Steps 1 to 4 of the reduction: the multiple, rounded to single.
+void multiple_of(mpfr_srcptr xs, mpfr_ptr m) {
     Number pi_single(SINGLE.precision);
     mpfr_set_flt(pi_single.get(), 0x1.921FB6p+1f, MPFR_RNDN);
     Number q(SINGLE.precision);
     in_format(SINGLE, q.get(),
-              [&](mpfr_ptr r) { return mpfr_div(r, xs.get(), pi_single.get(), MPFR_RNDN); });
+              [&](mpfr_ptr r) { return mpfr_div(r, xs, pi_single.get(), MPFR_RNDN); });
     const bool non_negative = mpfr_cmp_ui(q.get(), 0) >= 0;  // +0 and -0 included
     in_format(SINGLE, q.get(), [&](mpfr_ptr r) {
         return non_negative ? mpfr_add_d(r, q.get(), 0.5, MPFR_RNDN)
                             : mpfr_sub_d(r, q.get(), 0.5, MPFR_RNDN);
     });
     const std::int32_t n = truncate_saturating(q.get());
+    in_format(SINGLE, m, [&](mpfr_ptr r) { return mpfr_set_si(r, n, MPFR_RNDN); });
+}
+
+// |computed - exact| over the float ulp of exact's binade (at least the
+// subnormal spacing 2^-149).
+double ulps_from(float computed, mpfr_srcptr exact) {
+    if (mpfr_zero_p(exact)) return computed == 0.0f ? 0.0 : std::ldexp(std::fabs(computed), 149);
+    Number difference(mpfr_get_prec(exact));
+    mpfr_set_flt(difference.get(), computed, MPFR_RNDN);
+    mpfr_sub(difference.get(), difference.get(), exact, MPFR_RNDN);
+    mpfr_abs(difference.get(), difference.get(), MPFR_RNDN);
+    const mpfr_exp_t e = mpfr_get_exp(exact);
+    const long ulp_exponent = std::max<long>(static_cast<long>(e) - 24, -149);
+    mpfr_div_2si(difference.get(), difference.get(), ulp_exponent, MPFR_RNDN);
+    return mpfr_get_d(difference.get(), MPFR_RNDN);
+}
+
+constexpr mpfr_prec_t WORKING = 200;
+
+}  // namespace
+
+float redupif_multiple(float x) {
+    Number xs(SINGLE.precision);
     Number m(SINGLE.precision);
-    in_format(SINGLE, m.get(), [&](mpfr_ptr r) { return mpfr_set_si(r, n, MPFR_RNDN); });
+    mpfr_set_flt(xs.get(), x, MPFR_RNDN);
+    multiple_of(xs.get(), m.get());
+    return mpfr_get_flt(m.get(), MPFR_RNDN);
+}
+
+float redupif(float x) {
+    Number xs(SINGLE.precision);
+    mpfr_set_flt(xs.get(), x, MPFR_RNDN);
+    if (mpfr_nan_p(xs.get())) return std::numeric_limits<float>::quiet_NaN();
+    Number m(SINGLE.precision);
+    multiple_of(xs.get(), m.get());
 
     constexpr double PIECES[] = {3.140625, 9.67502593994140625e-4, 0x1.4442D18469899p-23};
     Number r(DOUBLE.precision);
@@ -118,6 +128,35 @@ float redupif(float x) {
     Number result(SINGLE.precision);
     in_format(SINGLE, result.get(), [&](mpfr_ptr s) { return mpfr_set(s, r.get(), MPFR_RNDN); });
     return mpfr_get_flt(result.get(), MPFR_RNDN);
+}
+
+double redupif_error_ulps(float x, float result) {
+    Number exact(WORKING);
+    Number pi(WORKING);
+    mpfr_const_pi(pi.get(), MPFR_RNDN);
+    mpfr_mul_d(pi.get(), pi.get(), static_cast<double>(redupif_multiple(x)), MPFR_RNDN);
+    mpfr_set_flt(exact.get(), x, MPFR_RNDN);
+    mpfr_sub(exact.get(), exact.get(), pi.get(), MPFR_RNDN);
+    return ulps_from(result, exact.get());
+}
+
+double ctansf_error_ulps(float re, float im, float result, bool *odd_multiple) {
+    // |a + a| is exact in float below the overflow threshold.
+    const float twice_a = std::fabs(re + re);
+    const float m = redupif_multiple(twice_a);
+    *odd_multiple = std::fmod(static_cast<double>(m), 2.0) != 0.0;
+    Number cos_part(WORKING);
+    Number cosh_part(WORKING);
+    mpfr_set_flt(cos_part.get(), twice_a, MPFR_RNDN);
+    mpfr_cos(cos_part.get(), cos_part.get(), MPFR_RNDN);
+    mpfr_set_flt(cosh_part.get(), im, MPFR_RNDN);
+    mpfr_mul_2ui(cosh_part.get(), cosh_part.get(), 1, MPFR_RNDN);
+    mpfr_cosh(cosh_part.get(), cosh_part.get(), MPFR_RNDN);
+    if (*odd_multiple)
+        mpfr_add(cosh_part.get(), cosh_part.get(), cos_part.get(), MPFR_RNDN);
+    else
+        mpfr_sub(cosh_part.get(), cosh_part.get(), cos_part.get(), MPFR_RNDN);
+    return ulps_from(result, cosh_part.get());
 }
 
 float ctansf(float re, float im) {
@@ -171,8 +210,19 @@ float exp(float x) { return single_function(mpfr_exp, x); }
 float cosh(float x) { return single_function(mpfr_cosh, x); }
 float sinh(float x) { return single_function(mpfr_sinh, x); }
 
-double cosh_error_ulps(float x, float computed) { return error_ulps(mpfr_cosh, x, computed); }
-double sinh_error_ulps(float x, float computed) { return error_ulps(mpfr_sinh, x, computed); }
+double cosh_error_ulps(float x, float computed) {
+    Number exact(WORKING);
+    mpfr_set_flt(exact.get(), x, MPFR_RNDN);
+    mpfr_cosh(exact.get(), exact.get(), MPFR_RNDN);
+    return ulps_from(computed, exact.get());
+}
+
+double sinh_error_ulps(float x, float computed) {
+    Number exact(WORKING);
+    mpfr_set_flt(exact.get(), x, MPFR_RNDN);
+    mpfr_sinh(exact.get(), exact.get(), MPFR_RNDN);
+    return ulps_from(computed, exact.get());
+}
 
 bool cosh_reaches_2_pow_128(float x) {
     Number input(SINGLE.precision);

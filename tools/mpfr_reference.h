@@ -17,6 +17,19 @@ float redupif(float x);
 // reduction by redupif above, the stopping comparison in double.
 float ctansf(float re, float im);
 
+// The multiple of pi that the reduction takes off x, as a float (2^31
+// where it saturates at 2147483647).
+float redupif_multiple(float x);
+
+// |result - (x - m*pi)| in ulps, for the multiple m above and exact pi.
+double redupif_error_ulps(float x, float result);
+
+// |result - f| in ulps, where f is the function the series stands for at
+// re + i*im: cos 2a + cosh 2b where the reduction of |2a| takes off an odd
+// multiple of pi, cosh 2b - cos 2a where it takes off an even one.
+// *odd_multiple tells which.
+double ctansf_error_ulps(float re, float im, float result, bool *odd_multiple);
+
 // Correctly rounded to nearest float.
 float exp(float x);
 float cosh(float x);

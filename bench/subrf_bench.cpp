@@ -1,0 +1,198 @@
+// Throughput and latency of the three routines, next to what a user would
+// call instead, measured in the same run. bench/ratios.py turns the
+// results into ratios; no figure here is a pass or fail.
+#include <subrf.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t INPUTS = 4096;
+constexpr float PI_SINGLE = 0x1.921FB6p+1f;  // 0x4049'0FDB
+constexpr double PI_DOUBLE = 0x1.921FB54442D18p+1;
+
+// A zero the compiler cannot see through: it ties each call's argument to
+// the previous result without changing it.
+volatile float runtime_zero_source = 0.0f;
+
+std::vector<float> uniform(float lo, float hi, std::uint32_t seed) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<float> d(lo, hi);
+    std::vector<float> v(INPUTS);
+    for (float &x : v) x = d(g);
+    return v;
+}
+
+// Uniform magnitude in (lo, hi], random sign.
+std::vector<float> magnitude(float lo, float hi, std::uint32_t seed) {
+    std::vector<float> v = uniform(lo, hi, seed);
+    std::mt19937 g(seed + 1);
+    for (float &x : v) {
+        if (x <= lo) x = hi;
+        if (g() & 1) x = -x;
+    }
+    return v;
+}
+
+// The baselines, kept out of line like the library's own entry points.
+[[gnu::noinline]] float remainder_by_pi(float x) { return std::remainder(x, PI_SINGLE); }
+[[gnu::noinline]] float nearbyint_in_double(float x) {
+    const double xd = x;
+    return static_cast<float>(xd - PI_DOUBLE * std::nearbyint(xd / PI_DOUBLE));
+}
+[[gnu::noinline]] float tan_denominator_in_double(std::complex<float> z) {
+    return static_cast<float>(std::cos(2.0 * z.real()) + std::cosh(2.0 * z.imag()));
+}
+[[gnu::noinline]] void cosh_and_sinh_apart(float x, float *c, float *s) {
+    *c = std::cosh(x);
+    *s = std::sinh(x);
+}
+
+float reduce(float x) { return _redupif(x); }
+float series(std::complex<float> z) { return _ctansf(z); }
+void pair(float x, float *c, float *s) { _cchshf(x, c, s); }
+
+template <float (*F)(float)>
+void throughput(benchmark::State &state, const std::vector<float> &in) {
+    for (auto _ : state) {
+        for (float x : in) benchmark::DoNotOptimize(F(x));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+template <float (*F)(float)>
+void latency(benchmark::State &state, const std::vector<float> &in) {
+    const float zero = runtime_zero_source;
+    float r = 0.0f;
+    for (auto _ : state) {
+        for (float x : in) r = F(x + r * zero);
+    }
+    benchmark::DoNotOptimize(r);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+template <float (*F)(std::complex<float>)>
+void throughput_complex(benchmark::State &state, const std::vector<std::complex<float>> &in) {
+    for (auto _ : state) {
+        for (auto z : in) benchmark::DoNotOptimize(F(z));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+template <float (*F)(std::complex<float>)>
+void latency_complex(benchmark::State &state, const std::vector<std::complex<float>> &in) {
+    const float zero = runtime_zero_source;
+    float r = 0.0f;
+    for (auto _ : state) {
+        for (auto z : in) r = F(std::complex<float>(z.real() + r * zero, z.imag()));
+    }
+    benchmark::DoNotOptimize(r);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+template <void (*F)(float, float *, float *)>
+void throughput_pair(benchmark::State &state, const std::vector<float> &in) {
+    for (auto _ : state) {
+        for (float x : in) {
+            float c, s;
+            F(x, &c, &s);
+            benchmark::DoNotOptimize(c);
+            benchmark::DoNotOptimize(s);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+template <void (*F)(float, float *, float *)>
+void latency_pair(benchmark::State &state, const std::vector<float> &in) {
+    const float zero = runtime_zero_source;
+    float c = 0.0f, s = 0.0f;
+    for (auto _ : state) {
+        for (float x : in) F(x + (c + s) * zero, &c, &s);
+    }
+    benchmark::DoNotOptimize(c);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+std::vector<std::complex<float>> near_poles(std::uint32_t seed) {
+    const auto a = uniform(-0.07f, 0.07f, seed);
+    const auto b = uniform(-0.3f, 0.3f, seed + 2);
+    std::vector<std::complex<float>> z(INPUTS);
+    for (std::size_t i = 0; i < INPUTS; ++i)
+        z[i] = {static_cast<float>(PI_DOUBLE / 2) + a[i], b[i]};
+    return z;
+}
+
+std::vector<std::complex<float>> away_from_poles(std::uint32_t seed) {
+    const auto a = uniform(-0.6f, 0.6f, seed);
+    const auto b = uniform(-2.0f, 2.0f, seed + 2);
+    std::vector<std::complex<float>> z(INPUTS);
+    for (std::size_t i = 0; i < INPUTS; ++i) z[i] = {a[i], b[i]};
+    return z;
+}
+
+void register_all() {
+    struct Range {
+        const char *name;
+        std::vector<float> in;
+    };
+    static const Range reduce_ranges[] = {
+        {"abs<=100", magnitude(0.0f, 100.0f, 11)},
+        {"abs<=1e4", magnitude(0.0f, 1e4f, 12)},
+    };
+    for (const Range &r : reduce_ranges) {
+        const auto &in = r.in;
+        const std::string n = r.name;
+        benchmark::RegisterBenchmark(("throughput/redupif/" + n).c_str(), throughput<reduce>, in);
+        benchmark::RegisterBenchmark(("throughput/remainderf/" + n).c_str(), throughput<remainder_by_pi>, in);
+        benchmark::RegisterBenchmark(("throughput/nearbyint_double/" + n).c_str(), throughput<nearbyint_in_double>, in);
+        benchmark::RegisterBenchmark(("latency/redupif/" + n).c_str(), latency<reduce>, in);
+        benchmark::RegisterBenchmark(("latency/remainderf/" + n).c_str(), latency<remainder_by_pi>, in);
+        benchmark::RegisterBenchmark(("latency/nearbyint_double/" + n).c_str(), latency<nearbyint_in_double>, in);
+    }
+    struct ComplexRange {
+        const char *name;
+        std::vector<std::complex<float>> in;
+    };
+    static const ComplexRange series_ranges[] = {
+        {"near_poles", near_poles(21)},
+        {"away_from_poles", away_from_poles(22)},
+    };
+    for (const ComplexRange &r : series_ranges) {
+        const auto &in = r.in;
+        const std::string n = r.name;
+        benchmark::RegisterBenchmark(("throughput/ctansf/" + n).c_str(), throughput_complex<series>, in);
+        benchmark::RegisterBenchmark(("throughput/cos_cosh_double/" + n).c_str(), throughput_complex<tan_denominator_in_double>, in);
+        benchmark::RegisterBenchmark(("latency/ctansf/" + n).c_str(), latency_complex<series>, in);
+        benchmark::RegisterBenchmark(("latency/cos_cosh_double/" + n).c_str(), latency_complex<tan_denominator_in_double>, in);
+    }
+    static const Range pair_ranges[] = {
+        {"abs<=0.5", magnitude(0.0f, 0.5f, 31)},
+        {"0.5<abs<=10", magnitude(0.5f, 10.0f, 32)},
+    };
+    for (const Range &r : pair_ranges) {
+        const auto &in = r.in;
+        const std::string n = r.name;
+        benchmark::RegisterBenchmark(("throughput/cchshf/" + n).c_str(), throughput_pair<pair>, in);
+        benchmark::RegisterBenchmark(("throughput/coshf+sinhf/" + n).c_str(), throughput_pair<cosh_and_sinh_apart>, in);
+        benchmark::RegisterBenchmark(("latency/cchshf/" + n).c_str(), latency_pair<pair>, in);
+        benchmark::RegisterBenchmark(("latency/coshf+sinhf/" + n).c_str(), latency_pair<cosh_and_sinh_apart>, in);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    register_all();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
