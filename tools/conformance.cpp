@@ -81,6 +81,9 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x0000'0000, QUIET_NAN, QUIET_NAN, "NaN imaginary part gives NaN"},
     {0x0000'0000, PLUS_INF, PLUS_INF, "infinite imaginary part gives +inf"},
     {PLUS_INF, 0x0000'0000, QUIET_NAN, "infinite real part gives NaN"},
+    // Where |2b| equals the reduced |2a| the second term of the first pass
+    // is 0 and ends the loop: the sum stops at x^2, short of the series.
+    {0x3ECC'CCCD, 0x3ECC'CCCD, 0x3F23'D70B, "0.4+0.4i: the second term vanishes, one pass"},
     // Here fusing a power's product into the sum (the last two) or the
     // difference (the first two) of the powers changes the last bit: every
     // product is rounded by itself.

@@ -1,0 +1,64 @@
+// The accuracy of each routine, region by region, against MPFR. The
+// bounds were measured first (bench's subrf_accuracy prints the same
+// figures over more samples) and are asserted with a small margin, so that
+// a change that makes the results worse fails.
+#include "accuracy.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// The samples depend on the count and the number of threads; both are
+// fixed here so that the figures are the same on every machine.
+constexpr std::uint64_t SAMPLES = 100'000;
+constexpr unsigned THREADS = 2;
+
+struct Bound {
+    double max_ulps;
+    double result_lo;  // every result lies within [result_lo, result_hi]
+    double result_hi;
+};
+
+TEST(Accuracy, EveryRegionWithinItsMeasuredBound) {
+    const double inf = 1e300;
+    // Keyed by routine and region, as the measurement names them.
+    const std::map<std::string, Bound> bounds = {
+        // The reduction is correctly rounded x - n*pi for its own multiple.
+        {"_redupif pi/2 < |x| <= 100", {0.5001, -1.5708, 1.5708}},
+        {"_redupif 100 < |x| <= 1e4", {0.5001, -1.572, 1.572}},
+        {"_redupif 1e4 < |x| <= 2^24", {0.5001, -2.1, 2.1}},
+        {"_redupif 2^24 < |x| < 2^31 pi", {0.5001, -410.0, 410.0}},
+        {"_redupif saturated, 2^31 pi <= |x| <= FLT_MAX", {0.5001, -inf, inf}},
+        // Over these samples. Closer to the line where |2b| equals the
+        // reduced |2a| the series stops after one pass and is further off
+        // (the report's larger samples show it); that is the series' own
+        // stopping rule, and the known cases pin it.
+        {"_ctansf odd multiple, near the poles", {3.0, 0.0, 0.2}},
+        {"_ctansf odd multiple, away from the poles", {10.0, 0.0, 28.0}},
+        {"_ctansf even multiple", {6.0, 0.0, 28.0}},
+        {"_cchshf coshf/sinhf branch, |x| <= 0.5", {2.0, 1.0, 1.1277}},
+        {"_cchshf exponential branch, 0.5 < |x| < 87.34", {2.5, 1.1276, 4.3e37}},
+        // Follows expf and coshf/sinhf of this platform (glibc here); the
+        // negative tail loses precision to the subnormal exponential.
+        {"_cchshf exponential branch, 87.34 <= x <= 88.72", {0.51, 4.2e37, 1.71e38}},
+        {"_cchshf negative tail, -89.42 < x < -87.34", {9.0, 4.2e37, 3.403e38}},
+        {"_cchshf overflow window, 88.72 < x < 89.42", {0.5001, 1.7e38, 3.403e38}},
+    };
+    const auto regions = subrf_accuracy::measure(SAMPLES, THREADS);
+    ASSERT_EQ(regions.size(), bounds.size());
+    for (const auto &r : regions) {
+        const std::string key = r.routine + " " + r.region;
+        const auto it = bounds.find(key);
+        ASSERT_NE(it, bounds.end()) << "no bound for " << key;
+        EXPECT_GT(r.samples, SAMPLES / 2) << key;
+        EXPECT_LE(r.worst_ulps, it->second.max_ulps) << key << std::hex << ", at input 0x" << r.worst_x;
+        EXPECT_GE(r.result_min, it->second.result_lo) << key;
+        EXPECT_LE(r.result_max, it->second.result_hi) << key;
+        RecordProperty(key, std::to_string(r.worst_ulps));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "accuracy.h"
+
+#include "conformance.h"
+#include "mpfr_reference.h"
+
+#include <subrf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <limits>
+#include <random>
+#include <thread>
+
+namespace subrf_accuracy {
+namespace {
+
+using subrf_conformance::bits_of;
+using subrf_conformance::float_of;
+
+struct Sample {
+    float x;
+    float im;
+};
+
+struct Outcome {
+    bool counted;       // false: the sample lies outside the region
+    double error_ulps;
+    double result;
+};
+
+struct Spec {
+    const char *routine;
+    const char *region;
+    const char *against;
+    bool complex_input;
+    std::function<Sample(std::mt19937_64 &)> draw;
+    std::function<Outcome(Sample)> evaluate;
+};
+
+float uniform(std::mt19937_64 &g, double lo, double hi) {
+    return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(g));
+}
+
+// Uniform over the floats from lo to hi (both positive), either sign: every
+// binade weighs the same.
+float uniform_bits(std::mt19937_64 &g, float lo, float hi, bool any_sign = true) {
+    std::uniform_int_distribution<std::uint32_t> d(bits_of(lo), bits_of(hi));
+    const std::uint32_t sign = any_sign && (g() & 1) ? 0x8000'0000u : 0u;
+    return float_of(d(g) | sign);
+}
+
+Outcome reduction(Sample s) {
+    const float r = _redupif(s.x);
+    return {true, mpfr_reference::redupif_error_ulps(s.x, r), static_cast<double>(r)};
+}
+
+Outcome series(Sample s, bool want_odd) {
+    const float r = _ctansf(std::complex<float>(s.x, s.im));
+    bool odd = false;
+    const double e = mpfr_reference::ctansf_error_ulps(s.x, s.im, r, &odd);
+    return {odd == want_odd, e, static_cast<double>(r)};
+}
+
+Outcome pair(Sample s) {
+    float c = 0.0f;
+    float sh = 0.0f;
+    _cchshf(s.x, &c, &sh);
+    const double e = std::max(mpfr_reference::cosh_error_ulps(s.x, c),
+                              mpfr_reference::sinh_error_ulps(s.x, sh));
+    return {true, e, static_cast<double>(c)};
+}
+
+constexpr double PI = 3.14159265358979323846;
+constexpr float SATURATION = 0x1.921FB6p+32f;  // 2^31 * pi as float: the multiple saturates
+constexpr float EXP_OVERFLOW = 88.7228317f;     // largest x with a finite expf(x)
+constexpr float EXP_SUBNORMAL = -87.3365479f;   // below this expf(x) is subnormal
+constexpr float COSH_OVERFLOW = 89.4159851f;    // largest x with a finite cosh x
+
+std::vector<Spec> specs() {
+    using G = std::mt19937_64;
+    return {
+        {"_redupif", "pi/2 < |x| <= 100", "x - n*pi", false,
+         [](G &g) { return Sample{uniform_bits(g, 1.5707965f, 100.0f), 0}; }, reduction},
+        {"_redupif", "100 < |x| <= 1e4", "x - n*pi", false,
+         [](G &g) { return Sample{uniform_bits(g, 100.0f, 1e4f), 0}; }, reduction},
+        {"_redupif", "1e4 < |x| <= 2^24", "x - n*pi", false,
+         [](G &g) { return Sample{uniform_bits(g, 1e4f, 0x1p24f), 0}; }, reduction},
+        {"_redupif", "2^24 < |x| < 2^31 pi", "x - n*pi", false,
+         [](G &g) { return Sample{uniform_bits(g, 0x1p24f, SATURATION), 0}; }, reduction},
+        {"_redupif", "saturated, 2^31 pi <= |x| <= FLT_MAX", "x - n*pi", false,
+         [](G &g) { return Sample{uniform_bits(g, SATURATION, 0x1.FFFFFEp127f), 0}; }, reduction},
+
+        {"_ctansf", "odd multiple, near the poles", "cos 2a + cosh 2b", true,
+         [](G &g) {
+             return Sample{uniform(g, PI / 2 - 0.07, PI / 2 + 0.07), uniform(g, -0.3, 0.3)};
+         },
+         [](Sample s) { return series(s, true); }},
+        {"_ctansf", "odd multiple, away from the poles", "cos 2a + cosh 2b", true,
+         [](G &g) {
+             const double offset = uniform(g, 0.07, PI / 4);
+             const double a = PI / 2 + ((g() & 1) ? offset : -offset);
+             return Sample{static_cast<float>(a), uniform(g, -2.0, 2.0)};
+         },
+         [](Sample s) { return series(s, true); }},
+        {"_ctansf", "even multiple", "cosh 2b - cos 2a", true,
+         [](G &g) {
+             const double a = (g() & 1) ? uniform(g, -PI / 4, PI / 4) : uniform(g, 3 * PI / 4, 5 * PI / 4);
+             return Sample{static_cast<float>(a), uniform(g, -2.0, 2.0)};
+         },
+         [](Sample s) { return series(s, false); }},
+
+        {"_cchshf", "coshf/sinhf branch, |x| <= 0.5", "cosh x, sinh x", false,
+         [](G &g) { return Sample{uniform(g, -0.5, 0.5), 0}; }, pair},
+        {"_cchshf", "exponential branch, 0.5 < |x| < 87.34", "cosh x, sinh x", false,
+         [](G &g) { return Sample{uniform_bits(g, 0.50000006f, 87.3365479f), 0}; }, pair},
+        {"_cchshf", "exponential branch, 87.34 <= x <= 88.72", "cosh x, sinh x", false,
+         [](G &g) { return Sample{uniform(g, -EXP_SUBNORMAL, EXP_OVERFLOW), 0}; }, pair},
+        {"_cchshf", "negative tail, -89.42 < x < -87.34", "cosh x, sinh x", false,
+         [](G &g) { return Sample{uniform(g, -COSH_OVERFLOW, EXP_SUBNORMAL), 0}; }, pair},
+        {"_cchshf", "overflow window, 88.72 < x < 89.42", "cosh x, sinh x", false,
+         [](G &g) { return Sample{uniform(g, EXP_OVERFLOW + 1e-5, COSH_OVERFLOW), 0}; }, pair},
+    };
+}
+
+Region run(const Spec &spec, std::size_t index, std::uint64_t samples, unsigned threads) {
+    struct Partial {
+        double worst = -1.0;
+        Sample at{0, 0};
+        std::uint64_t counted = 0;
+        double lo = std::numeric_limits<double>::infinity();
+        double hi = -std::numeric_limits<double>::infinity();
+    };
+    std::vector<Partial> partials(threads);
+    auto work = [&](unsigned t) {
+        // Each thread draws its own share from its own seeded stream, so the
+        // samples do not depend on scheduling.
+        std::mt19937_64 g(0x5EED'0000 + index * 4096 + t);
+        Partial &p = partials[t];
+        const std::uint64_t share = samples / threads + (t < samples % threads ? 1 : 0);
+        for (std::uint64_t i = 0; i < share; ++i) {
+            const Sample s = spec.draw(g);
+            const Outcome o = spec.evaluate(s);
+            if (!o.counted) continue;
+            ++p.counted;
+            p.lo = std::min(p.lo, o.result);
+            p.hi = std::max(p.hi, o.result);
+            if (o.error_ulps > p.worst) {
+                p.worst = o.error_ulps;
+                p.at = s;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
+    for (auto &th : pool) th.join();
+
+    Region r{spec.routine, spec.region, spec.against};
+    r.complex_input = spec.complex_input;
+    r.result_min = std::numeric_limits<double>::infinity();
+    r.result_max = -std::numeric_limits<double>::infinity();
+    for (const Partial &p : partials) {
+        r.samples += p.counted;
+        r.result_min = std::min(r.result_min, p.lo);
+        r.result_max = std::max(r.result_max, p.hi);
+        if (p.worst > r.worst_ulps || (p.worst == r.worst_ulps && r.samples == p.counted)) {
+            r.worst_ulps = std::max(p.worst, 0.0);
+            r.worst_x = bits_of(p.at.x);
+            r.worst_im = bits_of(p.at.im);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+std::vector<Region> measure(std::uint64_t samples_per_region, unsigned threads) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<Region> regions;
+    const auto all = specs();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        regions.push_back(run(all[i], i, samples_per_region, threads));
+    return regions;
+}
+
+}  // namespace subrf_accuracy
