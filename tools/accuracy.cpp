@@ -155,7 +155,12 @@ Region run(const Spec &spec, std::size_t index, std::uint64_t samples, unsigned 
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    for (unsigned t = 1; t < threads; ++t) {
+        pool.emplace_back([&work, t] {
+            work(t);
+            mpfr_reference::release_thread_caches();
+        });
+    }
     work(0);
     for (auto &th : pool) th.join();
 

@@ -237,4 +237,6 @@ bool cosh_reaches_2_pow_128(float x) {
     std::abort();  // within 2^-160 of 2^128: more precision would be needed
 }
 
+void release_thread_caches() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+
 }  // namespace mpfr_reference

@@ -43,6 +43,10 @@ double sinh_error_ulps(float x, float computed);
 // True when cosh x, exactly, is at least 2^128.
 bool cosh_reaches_2_pow_128(float x);
 
+// MPFR keeps caches (of pi, for one) per thread: a thread that used the
+// functions above calls this before it ends.
+void release_thread_caches();
+
 }  // namespace mpfr_reference
 
 #endif

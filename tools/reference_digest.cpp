@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
         pool.emplace_back([&, t] {
             for (;;) {
                 const std::uint64_t begin = next.fetch_add(BLOCK);
-                if (begin >= positions) return;
+                if (begin >= positions) break;
                 const std::uint64_t end = std::min(positions, begin + BLOCK);
                 for (std::uint64_t p = begin; p < end; ++p) {
                     for (std::uint32_t sign : {0u, 0x8000'0000u}) {
@@ -41,6 +41,7 @@ int main(int argc, char **argv) {
                     }
                 }
             }
+            mpfr_reference::release_thread_caches();
         });
     }
     for (auto &thread : pool) thread.join();
