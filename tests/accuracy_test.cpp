@@ -39,6 +39,9 @@ TEST(Accuracy, EveryRegionWithinItsMeasuredBound) {
         {"_ctansf odd multiple, near the poles", {3.0, 0.0, 0.2}},
         {"_ctansf odd multiple, away from the poles", {10.0, 0.0, 28.0}},
         {"_ctansf even multiple", {6.0, 0.0, 28.0}},
+        // On the line itself the sum is x^2 alone: about 2% short at the end
+        // of the range. Pinned so that it cannot silently grow.
+        {"_ctansf even multiple, on the line |b| = |a| (one pass)", {181000.0, 0.0, 2.5}},
         {"_cchshf coshf/sinhf branch, |x| <= 0.5", {2.0, 1.0, 1.1277}},
         {"_cchshf exponential branch, 0.5 < |x| < 87.34", {2.5, 1.1276, 4.3e37}},
         // Follows expf and coshf/sinhf of this platform (glibc here); the

@@ -112,6 +112,12 @@ std::vector<Spec> specs() {
              return Sample{static_cast<float>(a), uniform(g, -2.0, 2.0)};
          },
          [](Sample s) { return series(s, false); }},
+        {"_ctansf", "even multiple, on the line |b| = |a| (one pass)", "cosh 2b - cos 2a", true,
+         [](G &g) {
+             const float a = uniform(g, -PI / 4, PI / 4);
+             return Sample{a, (g() & 1) ? a : -a};
+         },
+         [](Sample s) { return series(s, false); }},
 
         {"_cchshf", "coshf/sinhf branch, |x| <= 0.5", "cosh x, sinh x", false,
          [](G &g) { return Sample{uniform(g, -0.5, 0.5), 0}; }, pair},
