@@ -14,7 +14,7 @@ import sys
 BASELINES = {
     "redupif": ["remainderf", "nearbyint_double"],
     "ctansf": ["cos_cosh_double"],
-    "cchshf": ["coshf+sinhf"],
+    "cchshf": ["coshf+sinhf", "bare_formula"],
 }
 
 
@@ -34,11 +34,16 @@ def machine(context):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("binary", nargs="?", default="build/bench/bench/subrf_bench")
-    parser.add_argument("--repetitions", type=int, default=7)
+    parser.add_argument("--repetitions", type=int, default=15)
     args = parser.parse_args()
     run = subprocess.run(
         [args.binary, f"--benchmark_repetitions={args.repetitions}",
-         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+         "--benchmark_report_aggregates_only=true", "--benchmark_format=json",
+         # Let the clock settle before the first measurement, and interleave
+         # the repetitions of all benchmarks so that a slow spell of the
+         # machine falls on routine and baseline alike.
+         "--benchmark_min_warmup_time=0.2", "--benchmark_enable_random_interleaving=true",
+         "--benchmark_min_time=0.1"],
         check=True, capture_output=True, text=True)
     report = json.loads(run.stdout)
     median = {b["run_name"]: b["real_time"] for b in report["benchmarks"]

@@ -53,6 +53,20 @@ std::vector<float> magnitude(float lo, float hi, std::uint32_t seed) {
     *c = std::cosh(x);
     *s = std::sinh(x);
 }
+// The pair's formula without the check for expf's overflow, to show what
+// that check costs.
+[[gnu::noinline]] void bare_formula(float x, float *c, float *s) {
+    if (std::fabs(x) <= 0.5f) {
+        *c = std::cosh(x);
+        *s = std::sinh(x);
+        return;
+    }
+    float e = std::exp(x);
+    const float h = 0.5f / e;
+    e = e * 0.5f;
+    *s = e - h;
+    *c = e + h;
+}
 
 float reduce(float x) { return _redupif(x); }
 float series(std::complex<float> z) { return _ctansf(z); }
@@ -183,6 +197,8 @@ void register_all() {
         benchmark::RegisterBenchmark(("throughput/coshf+sinhf/" + n).c_str(), throughput_pair<cosh_and_sinh_apart>, in);
         benchmark::RegisterBenchmark(("latency/cchshf/" + n).c_str(), latency_pair<pair>, in);
         benchmark::RegisterBenchmark(("latency/coshf+sinhf/" + n).c_str(), latency_pair<cosh_and_sinh_apart>, in);
+        benchmark::RegisterBenchmark(("throughput/bare_formula/" + n).c_str(), throughput_pair<bare_formula>, in);
+        benchmark::RegisterBenchmark(("latency/bare_formula/" + n).c_str(), latency_pair<bare_formula>, in);
     }
 }
 

@@ -90,12 +90,12 @@ float half_exp_beyond_float_overflow(float x) {
 extern "C" float _redupif(float x) {
     float q = x / PI_SINGLE;
 
-    // Adding one half before truncating rounds halves away from zero. The
-    // test is true for -0 and false for NaN.
-    if (q >= 0.0f)
-        q = q + 0.5f;
-    else
-        q = q - 0.5f;
+    // Adding one half of the quotient's sign before truncating rounds
+    // halves away from zero: q + 0.5 for q >= 0, q - 0.5 below. The one
+    // input where the sign and that test disagree is -0, which gets -0.5
+    // instead of +0.5; both truncate to 0, so the multiple is the same. NaN
+    // stays NaN either way. Without a branch, mixed signs cost nothing.
+    q = q + std::copysign(0.5f, q);
 
     const std::int32_t n = truncate_saturating(q);
 
@@ -167,8 +167,9 @@ extern "C" void _cchshf(float x, float *cosh_x, float *sinh_x) {
 
     // NaN comes here too: its comparison above is false.
     float e = std::exp(x);
-    if (e == std::numeric_limits<float>::infinity() && x != e) {
+    if (e > FLT_MAX && x < e) [[unlikely]] {
         // expf overflowed although x is finite; cosh and sinh may not have.
+        // One comparison, false for NaN, stands on the common path.
         const float half_e = half_exp_beyond_float_overflow(x);
         *sinh_x = half_e;
         *cosh_x = half_e;
