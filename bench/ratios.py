@@ -53,7 +53,16 @@ def main():
     print()
     print("| loop | routine | range | baseline | routine ns/call | baseline ns/call | routine ÷ baseline |")
     print("|---|---|---|---|---:|---:|---:|")
-    for name, t in median.items():
+    # Interleaving shuffles the report: list routine by routine, range by
+    # range, throughput before latency.
+    order = list(BASELINES)
+
+    def key(name):
+        kind, routine, rng = name.split("/", 2)
+        return (order.index(routine) if routine in order else len(order), rng, kind != "throughput")
+
+    for name in sorted(median, key=key):
+        t = median[name]
         kind, routine, rng = name.split("/", 2)
         for base in BASELINES.get(routine, []):
             b = median.get(f"{kind}/{base}/{rng}")

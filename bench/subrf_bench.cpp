@@ -3,6 +3,8 @@
 // results into ratios; no figure here is a pass or fail.
 #include <subrf.h>
 
+#include "baselines.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 namespace {
 
 constexpr std::size_t INPUTS = 4096;
-constexpr float PI_SINGLE = 0x1.921FB6p+1f;  // 0x4049'0FDB
 constexpr double PI_DOUBLE = 0x1.921FB54442D18p+1;
 
 // A zero the compiler cannot see through: it ties each call's argument to
@@ -40,33 +41,7 @@ std::vector<float> magnitude(float lo, float hi, std::uint32_t seed) {
     return v;
 }
 
-// The baselines, kept out of line like the library's own entry points.
-[[gnu::noinline]] float remainder_by_pi(float x) { return std::remainder(x, PI_SINGLE); }
-[[gnu::noinline]] float nearbyint_in_double(float x) {
-    const double xd = x;
-    return static_cast<float>(xd - PI_DOUBLE * std::nearbyint(xd / PI_DOUBLE));
-}
-[[gnu::noinline]] float tan_denominator_in_double(std::complex<float> z) {
-    return static_cast<float>(std::cos(2.0 * z.real()) + std::cosh(2.0 * z.imag()));
-}
-[[gnu::noinline]] void cosh_and_sinh_apart(float x, float *c, float *s) {
-    *c = std::cosh(x);
-    *s = std::sinh(x);
-}
-// The pair's formula without the check for expf's overflow, to show what
-// that check costs.
-[[gnu::noinline]] void bare_formula(float x, float *c, float *s) {
-    if (std::fabs(x) <= 0.5f) {
-        *c = std::cosh(x);
-        *s = std::sinh(x);
-        return;
-    }
-    float e = std::exp(x);
-    const float h = 0.5f / e;
-    e = e * 0.5f;
-    *s = e - h;
-    *c = e + h;
-}
+using namespace subrf_baselines;
 
 float reduce(float x) { return _redupif(x); }
 float series(std::complex<float> z) { return _ctansf(z); }

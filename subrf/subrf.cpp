@@ -63,6 +63,12 @@ constexpr int SERIES_MAX_PASSES = 9;
 // The exponential branch of the cosh/sinh pair starts above this.
 constexpr float CCHSH_SMALL_LIMIT = 0.5f;  // 0x3F00'0000
 
+// The largest x whose exponential is below FLT_MAX: e^x is 123 ulps short
+// of FLT_MAX there, and at the next float, 88.7228394, it is 5 ulps beyond
+// it, so every faithful expf is finite up to here and overflows from there.
+constexpr float CCHSH_LAST_FINITE_EXP = 88.7228317f;  // 0x42B1'7217
+static_assert(std::bit_cast<std::uint32_t>(CCHSH_LAST_FINITE_EXP) == 0x42B1'7217);
+
 // Truncation toward zero that saturates like the hardware conversion the
 // reduction was written for: NaN and everything below -2^31 give INT32_MIN,
 // everything from 2^31 up gives INT32_MAX. A plain cast is undefined out of
@@ -165,16 +171,21 @@ extern "C" void _cchshf(float x, float *cosh_x, float *sinh_x) {
         return;
     }
 
-    // NaN comes here too: its comparison above is false.
-    float e = std::exp(x);
-    if (e > FLT_MAX && x < e) [[unlikely]] {
-        // expf overflowed although x is finite; cosh and sinh may not have.
-        // One comparison, false for NaN, stands on the common path.
-        const float half_e = half_exp_beyond_float_overflow(x);
-        *sinh_x = half_e;
-        *cosh_x = half_e;
-        return;
+    // Above this expf(x) overflows for every finite x, although cosh x and
+    // sinh x do not yet. Testing x before the call keeps the common path to
+    // one comparison and a branch not taken, and frees x from surviving the
+    // call. +inf and NaN pass through to the formula, which gives their
+    // results.
+    if (!(x <= CCHSH_LAST_FINITE_EXP)) [[unlikely]] {
+        if (x < std::numeric_limits<float>::infinity()) {
+            const float half_e = half_exp_beyond_float_overflow(x);
+            *sinh_x = half_e;
+            *cosh_x = half_e;
+            return;
+        }
     }
+
+    float e = std::exp(x);
     const float h = 0.5f / e;
     e = e * 0.5f;
     *sinh_x = e - h;

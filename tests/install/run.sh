@@ -3,7 +3,8 @@
 # the installed trees, as a user would:
 #   - static, relative libdir: a C program through pkg-config --static;
 #   - shared, absolute libdir: a C++ program through find_package, and the
-#     shared library exports the three entry points and nothing else.
+#     shared library exports the three entry points and nothing else;
+#   - add_subdirectory: the C++ program again, with no tests or tools built.
 # Both consumers must print tests/install/expected.txt. The cchshf line
 # assumes a correctly rounded expf at 1, as glibc's is.
 set -euo pipefail
@@ -40,4 +41,9 @@ cmake -S "$here/cxx_find_package" -B "$work/build-consumer" \
   -DCMAKE_PREFIX_PATH="$work/shared" -Dsubrf_DIR="$work/shared/lib-abs/cmake/subrf" >/dev/null
 cmake --build "$work/build-consumer" >/dev/null
 "$work/build-consumer/consumer" | diff -u "$here/expected.txt" -
-echo "-- both consumers print the expected bits"
+
+echo "-- add_subdirectory, C++ consumer"
+cmake -S "$here/subdirectory" -B "$work/build-subdirectory" -DSUBRF_SOURCE_DIR="$source_dir" >/dev/null
+cmake --build "$work/build-subdirectory" >/dev/null
+"$work/build-subdirectory/consumer" | diff -u "$here/expected.txt" -
+echo "-- every consumer prints the expected bits"
