@@ -69,10 +69,10 @@ constexpr float CCHSH_SMALL_LIMIT = 0.5f;  // 0x3F00'0000
 constexpr float CCHSH_LAST_FINITE_EXP = 88.7228317f;  // 0x42B1'7217
 static_assert(std::bit_cast<std::uint32_t>(CCHSH_LAST_FINITE_EXP) == 0x42B1'7217);
 
-// Truncation toward zero that saturates like the hardware conversion the
-// reduction was written for: NaN and everything below -2^31 give INT32_MIN,
-// everything from 2^31 up gives INT32_MAX. A plain cast is undefined out of
-// range, and x86 gives INT32_MIN for +1e10.
+// Truncation toward zero that saturates: NaN and everything below -2^31
+// give INT32_MIN, everything from 2^31 up gives INT32_MAX, on every
+// platform. A plain cast is undefined out of range, and x86 gives
+// INT32_MIN for +1e10.
 std::int32_t truncate_saturating(float q) {
     constexpr float TWO_POW_31 = 0x1p31f;  // 2147483648, 0x4F00'0000
     if (q >= TWO_POW_31) return std::numeric_limits<std::int32_t>::max();
@@ -81,8 +81,8 @@ std::int32_t truncate_saturating(float q) {
 }
 
 // cosh x = sinh x = e^x / 2, to far better than float precision, where
-// expf(x) has overflowed for a finite x (x > 88.72): e^-x is below 2^-128
-// there. The double exponential holds e^x up to x = 709 and halving it is
+// expf(x) has overflowed for a finite x (x > 88.72): e^-x is some 2^-256
+// of e^x there. The double exponential holds e^x up to x = 709 and halving it is
 // exact, so the one rounding that matters is the last, to float: within
 // half an ulp plus the double's own error. From x = 89.4159927 (0x42B2'D4FD),
 // the first float whose cosh reaches 2^128, that rounding gives +inf; the
@@ -156,8 +156,10 @@ extern "C" float _ctansf(_Complex float z) {
         const float t = (yp - xp) / fact;
         sum = sum + t;
 
-        // A NaN quotient (0/0, inf/inf) fails the comparison and ends the
-        // loop.
+        // Only the second term is tested. A NaN quotient (0/0, inf/inf)
+        // fails the comparison and ends the loop; so does a second term of
+        // 0 where y equals |x|, which stops the sum after one pass, short of
+        // the series: the routine's results are defined that way.
         const float d = t / sum;
         if (!(std::fabs(static_cast<double>(d)) > SERIES_TOLERANCE)) break;
     }
@@ -171,7 +173,7 @@ extern "C" void _cchshf(float x, float *cosh_x, float *sinh_x) {
         return;
     }
 
-    // Above this expf(x) overflows for every finite x, although cosh x and
+    // Above CCHSH_LAST_FINITE_EXP expf(x) overflows for every finite x, although cosh x and
     // sinh x do not yet. Testing x before the call keeps the common path to
     // one comparison and a branch not taken, and frees x from surviving the
     // call. +inf and NaN pass through to the formula, which gives their
