@@ -19,7 +19,20 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/subrfConfig.cmake
 
 # pkg-config: the paths are written relative to ${prefix} where they lie
 # under it, and as given where CMAKE_INSTALL_LIBDIR or ..._INCLUDEDIR is
-# absolute. A static link from C needs libm besides the library.
+# absolute. With a relative libdir the prefix is found from the file's own
+# place, so that `cmake --install --prefix DIR` gives a working file too.
+# A static link from C needs libm besides the library.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(SUBRF_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  set(SUBRF_PC_PREFIX "\${pcfiledir}")
+  string(REPLACE "/" ";" pc_dir_parts "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+  foreach(part IN LISTS pc_dir_parts)
+    if(NOT part STREQUAL "" AND NOT part STREQUAL ".")
+      string(APPEND SUBRF_PC_PREFIX "/..")
+    endif()
+  endforeach()
+endif()
 foreach(kind LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
     set(SUBRF_PC_${kind} "${CMAKE_INSTALL_${kind}}")
@@ -28,8 +41,14 @@ foreach(kind LIBDIR INCLUDEDIR)
   endif()
 endforeach()
 set(SUBRF_PC_LIBS_PRIVATE "")
+set(SUBRF_PC_LIBS "-lsubrf")
 if(SUBRF_LIBM)
   set(SUBRF_PC_LIBS_PRIVATE "-lm")
+  # A static-only install is linked like a static library even without
+  # --static, so libm goes with it.
+  if(NOT BUILD_SHARED_LIBS)
+    string(APPEND SUBRF_PC_LIBS " -lm")
+  endif()
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/subrf.pc.in ${CMAKE_CURRENT_BINARY_DIR}/subrf.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/subrf.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs subrf into temporary prefixes and builds two consumers against
 # the installed trees, as a user would:
-#   - static, relative libdir: a C program through pkg-config --static;
+#   - static, relative libdir, prefix given at install time: a C program
+#     through pkg-config, with and without --static;
 #   - shared, absolute libdir: a C++ program through find_package, and the
 #     shared library exports the three entry points and nothing else;
 #   - add_subdirectory: the C++ program again, with no tests or tools built.
@@ -14,15 +15,21 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 echo "-- static install, C consumer through pkg-config"
+# The prefix is given at install time only: the files must not depend on
+# the one configured.
 cmake -S "$source_dir" -B "$work/build-static" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$work/static" -DSUBRF_BUILD_TESTS=OFF >/dev/null
+  -DSUBRF_BUILD_TESTS=OFF >/dev/null
 cmake --build "$work/build-static" >/dev/null
-cmake --install "$work/build-static" >/dev/null
+cmake --install "$work/build-static" --prefix "$work/static" >/dev/null
 export PKG_CONFIG_PATH="$(dirname "$(find "$work/static" -name subrf.pc)")"
 test -x "$work/static/bin/subrf"
 cc -std=c11 -o "$work/c-consumer" "$here/c_pkgconfig/main.c" \
   $(pkg-config --cflags subrf) -static $(pkg-config --static --libs subrf)
 "$work/c-consumer" | diff -u "$here/expected.txt" -
+# Without --static too: a static-only install lists libm among its Libs.
+cc -std=c11 -o "$work/c-consumer-plain" "$here/c_pkgconfig/main.c" \
+  $(pkg-config --cflags subrf) $(pkg-config --libs subrf)
+"$work/c-consumer-plain" | diff -u "$here/expected.txt" -
 
 echo "-- shared install with an absolute libdir, C++ consumer through find_package"
 cmake -S "$source_dir" -B "$work/build-shared" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
