@@ -23,13 +23,6 @@ Results cchshf(float x) {
     return r;
 }
 
-// The exponential branch's rule, applied to the stand-in expf.
-Results exponential_branch(float x) {
-    const float e = 1000.0f + x;
-    const float h = 0.5f / e;
-    return {e * 0.5f + h, e * 0.5f - h};
-}
-
 TEST(CchshfBranch, UpToOneHalfTakesCoshfAndSinhf) {
     for (std::uint32_t xb : {0x3F00'0000u, 0xBF00'0000u, 0x3EFF'FFFFu, 0x0000'0000u, 0x8000'0000u}) {
         const float x = float_of(xb);
@@ -43,9 +36,10 @@ TEST(CchshfBranch, AboveOneHalfTakesOneExponential) {
     for (std::uint32_t xb : {0x3F00'0001u, 0xBF00'0001u, 0x3F80'0000u, 0xC120'0000u}) {
         const float x = float_of(xb);
         const Results r = cchshf(x);
-        const Results want = exponential_branch(x);
-        EXPECT_EQ(r.cosh, want.cosh) << describe(xb);
-        EXPECT_EQ(r.sinh, want.sinh) << describe(xb);
+        // The rule applied to what the stand-in expf returns.
+        const auto want = subrf_conformance::cchshf_exponential_rule(1000.0f + x);
+        EXPECT_EQ(subrf_test::bits_of(r.cosh), want.cosh) << describe(xb);
+        EXPECT_EQ(subrf_test::bits_of(r.sinh), want.sinh) << describe(xb);
     }
 }
 

@@ -119,13 +119,12 @@ TEST(CchshfReference, OverflowWindowIsFiniteAndWithinOneUlp) {
 TEST(CchshfReference, NegativeSideKeepsTheFormula) {
     for (std::uint32_t xb = 0xC2B1'7218; xb <= 0xC2B4'0000; ++xb) {
         const float x = float_of(xb);
-        const float e = std::exp(x);
-        const float h = 0.5f / e;
+        const auto want = subrf_conformance::cchshf_exponential_rule(std::exp(x));
         float c = 0.0f;
         float s = 0.0f;
         _cchshf(x, &c, &s);
-        ASSERT_EQ(bits_of(c), bits_of(e * 0.5f + h)) << describe(xb);
-        ASSERT_EQ(bits_of(s), bits_of(e * 0.5f - h)) << describe(xb);
+        ASSERT_EQ(bits_of(c), want.cosh) << describe(xb);
+        ASSERT_EQ(bits_of(s), want.sinh) << describe(xb);
     }
 }
 

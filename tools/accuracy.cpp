@@ -32,7 +32,7 @@ struct Outcome {
     double result;
 };
 
-struct Spec {
+struct RegionPlan {
     const char *routine;
     const char *region;
     const char *against;
@@ -80,7 +80,7 @@ constexpr float EXP_OVERFLOW = 88.7228317f;     // largest x with a finite expf(
 constexpr float EXP_SUBNORMAL = -87.3365479f;   // below this expf(x) is subnormal
 constexpr float COSH_OVERFLOW = 89.4159851f;    // largest x with a finite cosh x
 
-std::vector<Spec> specs() {
+std::vector<RegionPlan> region_plans() {
     using G = std::mt19937_64;
     return {
         {"_redupif", "pi/2 < |x| <= 100", "x - n*pi", false,
@@ -132,7 +132,7 @@ std::vector<Spec> specs() {
     };
 }
 
-Region run(const Spec &spec, std::size_t index, std::uint64_t samples, unsigned threads) {
+Region run(const RegionPlan &plan, std::size_t index, std::uint64_t samples, unsigned threads) {
     struct Partial {
         double worst = -1.0;
         Sample at{0, 0};
@@ -148,8 +148,8 @@ Region run(const Spec &spec, std::size_t index, std::uint64_t samples, unsigned 
         Partial &p = partials[t];
         const std::uint64_t share = samples / threads + (t < samples % threads ? 1 : 0);
         for (std::uint64_t i = 0; i < share; ++i) {
-            const Sample s = spec.draw(g);
-            const Outcome o = spec.evaluate(s);
+            const Sample s = plan.draw(g);
+            const Outcome o = plan.evaluate(s);
             if (!o.counted) continue;
             ++p.counted;
             p.lo = std::min(p.lo, o.result);
@@ -170,20 +170,22 @@ Region run(const Spec &spec, std::size_t index, std::uint64_t samples, unsigned 
     work(0);
     for (auto &th : pool) th.join();
 
-    Region r{spec.routine, spec.region, spec.against};
-    r.complex_input = spec.complex_input;
+    Region r{plan.routine, plan.region, plan.against};
+    r.complex_input = plan.complex_input;
     r.result_min = std::numeric_limits<double>::infinity();
     r.result_max = -std::numeric_limits<double>::infinity();
+    double worst = -1.0;
     for (const Partial &p : partials) {
         r.samples += p.counted;
         r.result_min = std::min(r.result_min, p.lo);
         r.result_max = std::max(r.result_max, p.hi);
-        if (p.worst > r.worst_ulps || (p.worst == r.worst_ulps && r.samples == p.counted)) {
-            r.worst_ulps = std::max(p.worst, 0.0);
+        if (p.worst > worst) {
+            worst = p.worst;
             r.worst_x = bits_of(p.at.x);
             r.worst_im = bits_of(p.at.im);
         }
     }
+    r.worst_ulps = std::max(worst, 0.0);
     return r;
 }
 
@@ -192,7 +194,7 @@ Region run(const Spec &spec, std::size_t index, std::uint64_t samples, unsigned 
 std::vector<Region> measure(std::uint64_t samples_per_region, unsigned threads) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     std::vector<Region> regions;
-    const auto all = specs();
+    const auto all = region_plans();
     for (std::size_t i = 0; i < all.size(); ++i)
         regions.push_back(run(all[i], i, samples_per_region, threads));
     return regions;

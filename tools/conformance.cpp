@@ -137,7 +137,10 @@ std::span<const CchshfCase> cchshf_cases() { return CCHSHF_CASES; }
 CchshfPair cchshf_rule_from_platform(const CchshfCase &c) {
     const float x = float_of(c.x);
     if (c.branch == small) return {bits_of(std::cosh(x)), bits_of(std::sinh(x))};
-    const float e = std::exp(x);
+    return cchshf_exponential_rule(std::exp(x));
+}
+
+CchshfPair cchshf_exponential_rule(float e) {
     const float h = 0.5f / e;
     const float half_e = e * 0.5f;
     return {bits_of(half_e + h), bits_of(half_e - h)};
@@ -221,33 +224,30 @@ std::uint64_t sweep_positions(std::uint32_t stride) {
     return (HALF + stride - 1) / stride;
 }
 
-SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
-                          const Progress &progress) {
-    if (stride == 0) stride = 1;
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+unsigned sweep_threads(unsigned requested) {
+    return requested != 0 ? requested : std::max(1u, std::thread::hardware_concurrency());
+}
 
-    // Work is handed out in blocks of sweep positions; the sum that forms
-    // the digest does not depend on which thread takes which block.
-    const std::uint64_t positions = sweep_positions(stride);
+void for_each_block(std::uint64_t positions, unsigned threads, const BlockVisitor &visit_block,
+                    const Progress &progress, const std::function<void()> &thread_done) {
+    threads = sweep_threads(threads);
     constexpr std::uint64_t BLOCK = 1 << 16;
     // 32-bit counters: 32-bit PowerPC has no lock-free 64-bit atomics.
     const auto blocks = static_cast<std::uint32_t>((positions + BLOCK - 1) / BLOCK);
     std::atomic<std::uint32_t> next_block{0};
     std::atomic<std::uint32_t> blocks_done{0};
-    std::vector<Tally> tallies(threads);
 
-    auto work = [&](Tally &tally) {
+    auto work = [&](unsigned thread) {
         for (;;) {
             const std::uint64_t b = next_block.fetch_add(1);
-            if (b >= blocks) return;
-            const std::uint64_t end = std::min(positions, (b + 1) * BLOCK);
-            for (std::uint64_t p = b * BLOCK; p < end; ++p)
-                tally.visit(static_cast<std::uint32_t>(p * stride));
+            if (b >= blocks) break;
+            visit_block(thread, b * BLOCK, std::min(positions, (b + 1) * BLOCK));
             blocks_done.fetch_add(1);
         }
+        if (thread_done) thread_done();
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(tallies[t]));
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
     if (progress) {
         // The calling thread reports while the others work, then joins in.
         std::thread reporter([&] {
@@ -256,13 +256,30 @@ SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         });
-        work(tallies[0]);
+        work(0);
         reporter.join();
         progress(1.0);
     } else {
-        work(tallies[0]);
+        work(0);
     }
     for (auto &t : pool) t.join();
+}
+
+SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
+                          const Progress &progress) {
+    if (stride == 0) stride = 1;
+    threads = sweep_threads(threads);
+
+    // The sum that forms the digest does not depend on which thread takes
+    // which block.
+    std::vector<Tally> tallies(threads);
+    for_each_block(
+        sweep_positions(stride), threads,
+        [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
+            for (std::uint64_t p = begin; p < end; ++p)
+                tallies[thread].visit(static_cast<std::uint32_t>(p * stride));
+        },
+        progress);
 
     SweepResult total;
     for (const Tally &t : tallies) {

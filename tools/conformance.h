@@ -73,6 +73,10 @@ struct CchshfPair {
 };
 CchshfPair cchshf_rule_from_platform(const CchshfCase &c);
 
+// The exponential branch's rule, from the value e of expf(x): h = 0.5/e,
+// e = e*0.5, then cosh = e + h and sinh = e - h, each rounded to float.
+CchshfPair cchshf_exponential_rule(float e);
+
 // True when the platform's coshf/sinhf (small branch) or expf
 // (exponential branch) gives the correctly rounded value at this case.
 bool platform_is_correctly_rounded_at(const CchshfCase &c);
@@ -100,6 +104,18 @@ std::uint64_t digest_term(std::uint32_t x, std::uint32_t result);
 std::uint64_t sweep_positions(std::uint32_t stride);
 
 using Progress = std::function<void(double fraction_done)>;
+
+// Hands the positions [0, positions) out in blocks to `threads` threads,
+// the calling one among them (0: every core), and calls
+// visit_block(thread, begin, end) for each block. `progress`, if given, is
+// told the fraction done from a thread of its own; `thread_done` is called
+// on each thread after its last block.
+using BlockVisitor = std::function<void(unsigned thread, std::uint64_t begin, std::uint64_t end)>;
+void for_each_block(std::uint64_t positions, unsigned threads, const BlockVisitor &visit_block,
+                    const Progress &progress = {}, const std::function<void()> &thread_done = {});
+
+// The number of threads for_each_block uses for this request.
+unsigned sweep_threads(unsigned requested);
 SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
                           const Progress &progress = {});
 

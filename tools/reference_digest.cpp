@@ -7,11 +7,9 @@
 #include "conformance.h"
 #include "mpfr_reference.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 int main(int argc, char **argv) {
@@ -22,29 +20,19 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::uint64_t positions = subrf_conformance::sweep_positions(stride);
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::atomic<std::uint64_t> next{0};  // a native tool: 64-bit atomics are fine
-    std::vector<std::uint64_t> sums(threads, 0);
-    std::vector<std::thread> pool;
-    constexpr std::uint64_t BLOCK = 1 << 14;
-    for (unsigned t = 0; t < threads; ++t) {
-        pool.emplace_back([&, t] {
-            for (;;) {
-                const std::uint64_t begin = next.fetch_add(BLOCK);
-                if (begin >= positions) break;
-                const std::uint64_t end = std::min(positions, begin + BLOCK);
-                for (std::uint64_t p = begin; p < end; ++p) {
-                    for (std::uint32_t sign : {0u, 0x8000'0000u}) {
-                        const std::uint32_t x = static_cast<std::uint32_t>(p * stride) | sign;
-                        const float r = mpfr_reference::redupif(subrf_conformance::float_of(x));
-                        sums[t] += subrf_conformance::digest_term(x, subrf_conformance::bits_of(r));
-                    }
+    std::vector<std::uint64_t> sums(subrf_conformance::sweep_threads(0), 0);
+    subrf_conformance::for_each_block(
+        positions, 0,
+        [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
+            for (std::uint64_t p = begin; p < end; ++p) {
+                for (std::uint32_t sign : {0u, 0x8000'0000u}) {
+                    const std::uint32_t x = static_cast<std::uint32_t>(p * stride) | sign;
+                    const float r = mpfr_reference::redupif(subrf_conformance::float_of(x));
+                    sums[thread] += subrf_conformance::digest_term(x, subrf_conformance::bits_of(r));
                 }
             }
-            mpfr_reference::release_thread_caches();
-        });
-    }
-    for (auto &thread : pool) thread.join();
+        },
+        {}, mpfr_reference::release_thread_caches);
     std::uint64_t digest = 0;
     for (std::uint64_t s : sums) digest += s;
     std::printf("stride %u: %llu inputs, digest 0x%016llX\n", stride,
