@@ -51,13 +51,15 @@ static_assert(std::bit_cast<std::uint32_t>(static_cast<float>(PI_PIECE1)) == 0x4
 static_assert(std::bit_cast<std::uint32_t>(static_cast<float>(PI_PIECE2)) == 0x3A7D'A000);
 static_assert(std::bit_cast<std::uint64_t>(PI_PIECE3) == 0x3E84'442D'1846'9899);
 
-// The series stops once the second term of a pass is at most this
-// fraction of the sum.
+// The series stops once the second term of a pass, taken without the
+// cancellation between its two powers, is at most this fraction of the sum.
 constexpr double SERIES_TOLERANCE = 3.0e-8;
 static_assert(std::bit_cast<std::uint64_t>(SERIES_TOLERANCE) == 0x3E60'1B2B'29A4'692B);
 
-// Passes of the series never exceed this: in the ninth the factorial
-// overflows and the stopping test ends the loop by itself.
+// Passes of the series never exceed this. The ninth is half a pass: its
+// first term takes the running factorial to 34!, 2.95232823e+38
+// (0x7F5E'1BC6), the last even factorial below FLT_MAX, and the sum is
+// returned there.
 constexpr int SERIES_MAX_PASSES = 9;
 
 // The exponential branch of the cosh/sinh pair starts above this.
@@ -138,7 +140,7 @@ extern "C" float _ctansf(_Complex float z) {
     // Each pass adds (y^(4m-2) + x^(4m-2)) / (4m-2)! and then
     // (y^(4m) - x^(4m)) / (4m)!. Powers and factorial are running float
     // products, so the order of every operation is part of the result.
-    for (int pass = 0; pass < SERIES_MAX_PASSES; ++pass) {
+    for (int pass = 1;; ++pass) {
         k = k + 1.0f;
         fact = fact * k;
         k = k + 1.0f;
@@ -146,6 +148,12 @@ extern "C" float _ctansf(_Complex float z) {
         xp = xp * X;
         yp = yp * Y;
         sum = sum + (yp + xp) / fact;
+
+        // The next factorial, 35 * 34!, would overflow to +inf; where the
+        // powers overflow with it (5.88 <= |b| < 8) the second term would be
+        // inf/inf, a NaN added to a finite sum. The series has converged
+        // long before this wherever it can converge in float.
+        if (pass == SERIES_MAX_PASSES) break;
 
         k = k + 1.0f;
         fact = fact * k;
@@ -156,11 +164,14 @@ extern "C" float _ctansf(_Complex float z) {
         const float t = (yp - xp) / fact;
         sum = sum + t;
 
-        // Only the second term is tested. A NaN quotient (0/0, inf/inf)
-        // fails the comparison and ends the loop; so does a second term of
-        // 0 where y equals |x|, which stops the sum after one pass, short of
-        // the series: the routine's results are defined that way.
-        const float d = t / sum;
+        // The test uses the second term without the cancellation between
+        // its powers: t itself vanishes where y equals |x| and is tiny
+        // beside that line while the terms are not, and would end the sum
+        // passes early. |t| <= u, so this never stops before a test on t
+        // would. A NaN quotient (0/0 at z = 0, inf/inf once the sum is
+        // infinite, a NaN input) fails the comparison and ends the loop.
+        const float u = (yp + xp) / fact;
+        const float d = u / sum;
         if (!(std::fabs(static_cast<double>(d)) > SERIES_TOLERANCE)) break;
     }
     return sum;

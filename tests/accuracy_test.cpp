@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -23,7 +24,7 @@ struct Bound {
 };
 
 TEST(Accuracy, EveryRegionWithinItsMeasuredBound) {
-    const double inf = 1e300;
+    const double inf = std::numeric_limits<double>::infinity();
     // Keyed by routine and region, as the measurement names them.
     const std::map<std::string, Bound> bounds = {
         // The reduction is correctly rounded x - n*pi for its own multiple.
@@ -32,16 +33,16 @@ TEST(Accuracy, EveryRegionWithinItsMeasuredBound) {
         {"_redupif 1e4 < |x| <= 2^24", {0.5001, -2.1, 2.1}},
         {"_redupif 2^24 < |x| < 2^31 pi", {0.5001, -410.0, 410.0}},
         {"_redupif saturated, 2^31 pi <= |x| <= FLT_MAX", {0.5001, -inf, inf}},
-        // Over these samples. Closer to the line where |2b| equals the
-        // reduced |2a| the series stops after one pass and is further off
-        // (the report's larger samples show it); that is the series' own
-        // stopping rule, and the known cases pin it.
         {"_ctansf odd multiple, near the poles", {3.0, 0.0, 0.2}},
-        {"_ctansf odd multiple, away from the poles", {10.0, 0.0, 28.0}},
-        {"_ctansf even multiple", {6.0, 0.0, 28.0}},
-        // On the line itself the sum is x^2 alone: about 2% short at the end
-        // of the range. Pinned so that it cannot silently grow.
-        {"_ctansf even multiple, on the line |b| = |a| (one pass)", {181000.0, 0.0, 2.5}},
+        {"_ctansf odd multiple, away from the poles", {5.5, 0.0, 28.0}},
+        {"_ctansf even multiple", {5.5, 0.0, 28.0}},
+        // Where the second term of a pass cancels: the stopping test must
+        // not take that for convergence.
+        {"_ctansf even multiple, on the line |2b| = |x|", {2.0, 0.0, 2.6}},
+        {"_ctansf odd multiple, on the line |2b| = |x| <= 0.5", {2.0, 0.0, 0.26}},
+        // Outside the reduction's reach the series approximates nothing and
+        // can even be -inf: the row documents it, nothing is promised.
+        {"_ctansf beyond the reduction, 2^24 < |2a| <= FLT_MAX (no accuracy)", {inf, -inf, inf}},
         {"_cchshf coshf/sinhf branch, |x| <= 0.5", {2.0, 1.0, 1.1277}},
         {"_cchshf exponential branch, 0.5 < |x| < 87.34", {2.5, 1.1276, 4.3e37}},
         // Follows expf and coshf/sinhf of this platform (glibc here); the

@@ -2,6 +2,7 @@
 
 #include <subrf.h>
 
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <random>
@@ -44,6 +45,24 @@ TEST(Ctansf, SignsPlayNoPartAnywhere) {
         ASSERT_EQ(ctansf_bits(r ^ 0x8000'0000, m), want) << describe(r) << " + i*" << describe(m);
         ASSERT_EQ(ctansf_bits(r, m ^ 0x8000'0000), want) << describe(r) << " + i*" << describe(m);
         ASSERT_EQ(ctansf_bits(r ^ 0x8000'0000, m ^ 0x8000'0000), want);
+    }
+}
+
+// Within the reduction's reach and with a finite imaginary part the series
+// is a number or +inf, never NaN: it used to be NaN wherever the powers
+// overflowed in the same pass as the factorial.
+TEST(Ctansf, NeverNaNForFiniteArgumentsWithinReach) {
+    std::mt19937 source(11);
+    std::uniform_real_distribution<float> re(-0x1p23f, 0x1p23f);
+    std::uniform_real_distribution<float> im(-12.0f, 12.0f);
+    std::uniform_int_distribution<std::uint32_t> finite_bits(0, 0x7F7F'FFFF);
+    for (int i = 0; i < 200'000; ++i) {
+        // Half the imaginary parts where the powers overflow, half any
+        // finite float.
+        const float a = re(source);
+        const float b = (i & 1) ? im(source) : float_of(finite_bits(source));
+        ASSERT_FALSE(std::isnan(_ctansf(std::complex<float>(a, b))))
+            << describe(bits_of(a)) << " + i*" << describe(bits_of(b));
     }
 }
 

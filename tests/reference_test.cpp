@@ -4,9 +4,12 @@
 
 #include <subrf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -59,6 +62,65 @@ TEST(CtansfReference, AgreesWithTheKnownCases) {
     for (const auto &c : subrf_conformance::ctansf_cases())
         EXPECT_TRUE(SameResult(bits_of(mpfr_reference::ctansf(float_of(c.re), float_of(c.im))), c.want))
             << describe(c.re) << " + i*" << describe(c.im) << ": " << c.what;
+}
+
+// On the line where |2b| equals the reduced |2a|, and a few ulps of b
+// beside it, the second term of every pass cancels. Across the multiples
+// 0 to 5 of pi the sum must still hold cosh y - cos x at its own inputs to
+// a few ulps; the loop that tested the second term itself for convergence
+// stops a pass or more early there, and must fail the same bound.
+TEST(CtansfReference, HoldsTheLineWhereTheSecondTermCancels) {
+    constexpr double BOUND_ULPS = 3.0;  // measured: 2.15
+    std::mt19937 source(2026);
+    std::uniform_real_distribution<float> real_part(0.0f, 8.0f);
+    double worst = 0.0;
+    double worst_unmended = 0.0;
+    for (int i = 0; i < 20'000; ++i) {
+        const float a = real_part(source);
+        const float x = _redupif(a + a);
+        // Halving is exact, so |2b| is |x| to the bit; then up to 3 ulps off.
+        const std::uint32_t on_line = bits_of(std::fabs(x) * 0.5f);
+        const float b = float_of(on_line + static_cast<std::uint32_t>(source() % 7) - 3);
+        const float got = _ctansf(std::complex<float>(a, b));
+        const double error = mpfr_reference::series_function_error_ulps(a, b, got);
+        ASSERT_LE(error, BOUND_ULPS) << describe(bits_of(a)) << " + i*" << describe(bits_of(b));
+        worst = std::max(worst, error);
+        const float unmended = mpfr_reference::ctansf_unmended(a, b);
+        worst_unmended =
+            std::max(worst_unmended, mpfr_reference::series_function_error_ulps(a, b, unmended));
+    }
+    EXPECT_GT(worst_unmended, 100 * BOUND_ULPS) << "the samples no longer reach the line";
+    RecordProperty("worst_error_ulps", std::to_string(worst));
+    RecordProperty("worst_unmended_error_ulps", std::to_string(worst_unmended));
+}
+
+// In 5.88 <= |b| < 8 the powers overflow in the ninth pass, with the
+// factorial that follows 34!. The result is finite and accurate until the
+// powers overflow earlier, +inf from there, and never NaN.
+TEST(CtansfReference, BandWhereTheNinthPassOverflows) {
+    constexpr std::uint32_t FROM = 0x40B9'999A;  // 5.8
+    constexpr std::uint32_t TO = 0x4100'0000;    // 8
+    constexpr double BOUND_ULPS = 14.0;  // measured: 11.9
+    for (const float a : {0.0f, 0.7f, 1.5f, 3.0f}) {
+        bool saw_infinite = false;
+        double worst = 0.0;
+        for (std::uint32_t ib = FROM; ib <= TO; ib += 97) {
+            const float b = float_of(ib);
+            const float got = _ctansf(std::complex<float>(a, b));
+            ASSERT_FALSE(std::isnan(got)) << describe(bits_of(a)) << " + i*" << describe(ib);
+            if (std::isinf(got)) {
+                saw_infinite = true;
+                continue;
+            }
+            ASSERT_FALSE(saw_infinite) << describe(ib) << ": finite after +inf";
+            const double error = mpfr_reference::series_function_error_ulps(a, b, got);
+            ASSERT_LE(error, BOUND_ULPS) << describe(bits_of(a)) << " + i*" << describe(ib);
+            worst = std::max(worst, error);
+            EXPECT_LT(b, 6.797f) << "finite beyond the powers' overflow";
+        }
+        EXPECT_TRUE(saw_infinite);
+        RecordProperty("worst_band_error_ulps_at_a_" + std::to_string(a), std::to_string(worst));
+    }
 }
 
 // The correctly rounded values that the known cases of the pair rely on.

@@ -65,6 +65,21 @@ Outcome series(Sample s, bool want_odd) {
     return {odd == want_odd, e, static_cast<double>(r)};
 }
 
+Outcome series_either(Sample s) {
+    const float r = _ctansf(std::complex<float>(s.x, s.im));
+    bool odd = false;
+    const double e = mpfr_reference::ctansf_error_ulps(s.x, s.im, r, &odd);
+    return {true, e, static_cast<double>(r)};
+}
+
+// a with b = |x|/2 for the reduced x of |2a|: halving is exact, so |2b|
+// is |x| to the bit.
+Sample on_the_line(float a) {
+    const float x = _redupif(std::fabs(a + a));
+    const float b = std::fabs(x) * 0.5f;
+    return Sample{a, b};
+}
+
 Outcome pair(Sample s) {
     float c = 0.0f;
     float sh = 0.0f;
@@ -112,13 +127,22 @@ std::vector<RegionPlan> region_plans() {
              return Sample{static_cast<float>(a), uniform(g, -2.0, 2.0)};
          },
          [](Sample s) { return series(s, false); }},
-        {"_ctansf", "even multiple, on the line |b| = |a| (one pass)", "cosh 2b - cos 2a", true,
-         [](G &g) {
-             const float a = uniform(g, -PI / 4, PI / 4);
-             return Sample{a, (g() & 1) ? a : -a};
-         },
+        // Where |2b| equals the reduced |2a| the second term of a pass
+        // cancels; b = |x|/2 puts y exactly on that line.
+        {"_ctansf", "even multiple, on the line |2b| = |x|", "cosh 2b - cos 2a", true,
+         [](G &g) { return on_the_line(uniform(g, -PI / 4, PI / 4)); },
          [](Sample s) { return series(s, false); }},
-
+        {"_ctansf", "odd multiple, on the line |2b| = |x| <= 0.5", "cos 2a + cosh 2b", true,
+         [](G &g) { return on_the_line(uniform(g, PI / 2 - 0.25, PI / 2 + 0.25)); },
+         [](Sample s) { return series(s, true); }},
+        // Beyond 2^24 the multiple is quantised and from 2^31 pi it
+        // saturates: x leaves +-pi/2 and the series stands for nothing.
+        {"_ctansf", "beyond the reduction, 2^24 < |2a| <= FLT_MAX (no accuracy)",
+         "cosh 2b -+ cos 2a", true,
+         [](G &g) {
+             return Sample{uniform_bits(g, 0x1p23f, 0x1.FFFFFEp126f), uniform(g, -1.0, 1.0)};
+         },
+         series_either},
         {"_cchshf", "coshf/sinhf branch, |x| <= 0.5", "cosh x, sinh x", false,
          [](G &g) { return Sample{uniform(g, -0.5, 0.5), 0}; }, pair},
         {"_cchshf", "exponential branch, 0.5 < |x| < 87.34", "cosh x, sinh x", false,

@@ -75,15 +75,47 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x3FC0'0000, 0x3DCC'CCCD, 0x3CF6'5E4C, "1.5+0.1i: odd multiple, cos 3 + cosh 0.2"},
     {0x3F49'0FDB, 0x0000'0000, 0x3F7F'FFFE, "pi/4 as float: 2a reduces to -1.57079625"},
     {0x4040'0000, 0x4040'0000, 0x4348'C168, "3+3i gives 200.755493 in seven passes"},
-    {0x0000'0000, 0x40A0'0000, 0x462C'10EF, "5i: nine passes, ended by 35! overflowing"},
+    {0x0000'0000, 0x40A0'0000, 0x462C'10EF, "5i: nine passes, the last one half a pass"},
     {0x0000'0000, 0x4234'0000, PLUS_INF, "45i: the powers of y overflow"},
     {QUIET_NAN, 0x0000'0000, QUIET_NAN, "NaN real part gives NaN"},
     {0x0000'0000, QUIET_NAN, QUIET_NAN, "NaN imaginary part gives NaN"},
     {0x0000'0000, PLUS_INF, PLUS_INF, "infinite imaginary part gives +inf"},
     {PLUS_INF, 0x0000'0000, QUIET_NAN, "infinite real part gives NaN"},
-    // Where |2b| equals the reduced |2a| the second term of the first pass
-    // is 0 and ends the loop: the sum stops at x^2, short of the series.
-    {0x3ECC'CCCD, 0x3ECC'CCCD, 0x3F23'D70B, "0.4+0.4i: the second term vanishes, one pass"},
+    // On and beside the line where |2b| equals the reduced |2a|: the second
+    // term of each pass nearly or wholly cancels there, so a stopping test
+    // on it would end the sum after a pass or two. Both sides of the even
+    // multiples 0 and 2 and of the odd multiples 1 and 3.
+    {0x3ECC'CCCD, 0x3ECC'CCCD, 0x3F24'06C5, "0.4+0.4i: on the line, even multiple 0"},
+    {0x3ECC'CCCD, 0x3ECC'CCCE, 0x3F24'06C6, "0.4+0.400000036i: beside the line"},
+    {0x3ECC'CCCD, 0x3ECC'CCCC, 0x3F24'06C4, "0.4+0.399999976i: beside the line"},
+    {0x3DCC'CCCD, 0x3DCC'CCCD, 0x3D23'D73B, "0.1+0.1i: on the line"},
+    {0x3F34'0AC8, 0x3F34'0AC8, 0x3FFF'FFC7, "0.703289509(1+i): on the line, |2a| near pi/2"},
+    {0x3F34'0AC8, 0x3F34'0AC9, 0x3FFF'FFC8, "0.703289509+0.703289568i: beside the line"},
+    {0x3FA9'0FDA, 0x3E80'0000, 0x3E80'05B3, "1.32079625+0.25i: below the pole at pi/2"},
+    {0x3FA9'0FDB, 0x3E7F'FFFF, 0x3E80'05AE, "1.32079637+0.249999985i: below the pole"},
+    {0x3FD5'DCA8, 0x3DCC'CCCD, 0x3D23'D742, "1.67079639+0.1i: above the pole at pi/2"},
+    {0x3FE9'0FDB, 0x3E80'0000, 0x3E80'05B1, "1.82079637+0.25i: above the pole"},
+    {0x3FE9'0FDB, 0x3E80'0001, 0x3E80'05B2, "1.82079637+0.25000003i: above the pole"},
+    {0x4035'DCA7, 0x3E99'999A, 0x3EB8'62ED, "2.84159255+0.3i: below pi, even multiple 2"},
+    {0x405C'430E, 0x3E99'999B, 0x3EB8'62EC, "3.44159269+0.300000042i: above pi, on the line"},
+    {0x405C'430E, 0x3E99'9999, 0x3EB8'62E9, "3.44159269+0.299999982i: above pi"},
+    {0x4075'DCA7, 0x3F33'3332, 0x3FFD'8F24, "3.84159255+0.699999928i: above pi, far side"},
+    {0x4090'657E, 0x3E4C'CCCC, 0x3E23'D9FA, "4.51238918+0.199999988i: below the pole at 3pi/2"},
+    {0x409D'324A, 0x3E4C'CCCD, 0x3E23'D9FD, "4.9123888+0.2i: above the pole at 3pi/2"},
+    // The band 5.88 <= |b| < 8, where the powers overflow in the ninth
+    // pass: finite until they overflow earlier, then +inf, never NaN.
+    {0x0000'0000, 0x40B9'999A, 0x4755'13EF, "5.8i: below the band"},
+    {0x0000'0000, 0x40BC'2042, 0x4779'84DE, "5.87893772i: the last float below the band"},
+    {0x0000'0000, 0x40BC'2043, 0x4779'84E8, "5.8789382i: the first float of the band"},
+    {0x3F33'3333, 0x40BC'2043, 0x4779'85BC, "0.7+5.8789382i: the first float of the band"},
+    {0x0000'0000, 0x40C0'0000, 0x479E'F032, "6i gives cosh 12 - 1"},
+    {0x3FC0'0000, 0x40C0'0000, 0x479E'F033, "1.5+6i: odd multiple, cos 3 + cosh 12"},
+    {0x0000'0000, 0x40D0'0000, 0x4858'056A, "6.5i"},
+    {0x0000'0000, 0x40D9'799A, 0x48C3'46E7, "6.79609394i: the last finite result"},
+    {0x3F33'3333, 0x40D9'799A, 0x48C3'4702, "0.7+6.79609394i: finite"},
+    {0x0000'0000, 0x40D9'799B, PLUS_INF, "6.79609442i: the powers overflow, +inf"},
+    {0x3F33'3333, 0x40E0'0000, PLUS_INF, "0.7+7i: +inf"},
+    {0x0000'0000, 0x40FF'FFFF, PLUS_INF, "7.99999952i: the top of the band, +inf"},
     // Here fusing a power's product into the sum (the last two) or the
     // difference (the first two) of the powers changes the last bit: every
     // product is rounded by itself.

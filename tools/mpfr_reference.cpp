@@ -159,7 +159,13 @@ double ctansf_error_ulps(float re, float im, float result, bool *odd_multiple) {
     return ulps_from(result, cosh_part.get());
 }
 
-float ctansf(float re, float im) {
+namespace {
+
+// The series in MPFR. mended: the stopping test on the second term taken
+// without cancellation, and a ninth pass that ends after its first term.
+// Otherwise the loop as first designed: the test on the second term
+// itself, and a full ninth pass.
+float series(float re, float im, bool mended) {
     constexpr mpfr_prec_t P = SINGLE.precision;
     Number a(P), b(P), x(P), y(P), X(P), Y(P), xp(P), yp(P), fact(P), k(P), sum(P);
     Number term(P), t(P), d(P);
@@ -188,22 +194,50 @@ float ctansf(float re, float im) {
         single(xp.get(), [&](mpfr_ptr r) { return mpfr_mul(r, xp.get(), X.get(), MPFR_RNDN); });
         single(yp.get(), [&](mpfr_ptr r) { return mpfr_mul(r, yp.get(), Y.get(), MPFR_RNDN); });
     };
-    for (;;) {
+    // (yp + xp) / fact, the first term of a pass and the mended test's
+    // measure of the second.
+    auto powers_over_factorial = [&](mpfr_ptr r) {
+        single(r, [&](mpfr_ptr s) { return mpfr_add(s, yp.get(), xp.get(), MPFR_RNDN); });
+        single(r, [&](mpfr_ptr s) { return mpfr_div(s, r, fact.get(), MPFR_RNDN); });
+    };
+    for (int pass = 1;; ++pass) {
         advance();
-        single(term.get(), [&](mpfr_ptr r) { return mpfr_add(r, yp.get(), xp.get(), MPFR_RNDN); });
-        single(term.get(), [&](mpfr_ptr r) { return mpfr_div(r, term.get(), fact.get(), MPFR_RNDN); });
+        powers_over_factorial(term.get());
         single(sum.get(), [&](mpfr_ptr r) { return mpfr_add(r, sum.get(), term.get(), MPFR_RNDN); });
+        if (mended && pass == 9) break;
         advance();
         single(t.get(), [&](mpfr_ptr r) { return mpfr_sub(r, yp.get(), xp.get(), MPFR_RNDN); });
         single(t.get(), [&](mpfr_ptr r) { return mpfr_div(r, t.get(), fact.get(), MPFR_RNDN); });
         single(sum.get(), [&](mpfr_ptr r) { return mpfr_add(r, sum.get(), t.get(), MPFR_RNDN); });
+        if (mended) powers_over_factorial(t.get());
         single(d.get(), [&](mpfr_ptr r) { return mpfr_div(r, t.get(), sum.get(), MPFR_RNDN); });
         // A float converts to double exactly; NaN ends the loop.
         if (mpfr_nan_p(d.get())) break;
         mpfr_abs(d.get(), d.get(), MPFR_RNDN);
         if (!(mpfr_cmp_d(d.get(), 3.0e-8) > 0)) break;
+        // The unmended loop ends in the ninth pass by itself: 35! overflows
+        // and the second term is 0 or NaN.
     }
     return mpfr_get_flt(sum.get(), MPFR_RNDN);
+}
+
+}  // namespace
+
+float ctansf(float re, float im) { return series(re, im, true); }
+float ctansf_unmended(float re, float im) { return series(re, im, false); }
+
+double series_function_error_ulps(float re, float im, float result) {
+    const float twice_a = std::fabs(re + re);
+    const float twice_b = std::fabs(im + im);
+    const float x = redupif(twice_a);
+    Number exact(WORKING);
+    Number cos_part(WORKING);
+    mpfr_set_flt(cos_part.get(), x, MPFR_RNDN);
+    mpfr_cos(cos_part.get(), cos_part.get(), MPFR_RNDN);
+    mpfr_set_flt(exact.get(), twice_b, MPFR_RNDN);
+    mpfr_cosh(exact.get(), exact.get(), MPFR_RNDN);
+    mpfr_sub(exact.get(), exact.get(), cos_part.get(), MPFR_RNDN);
+    return ulps_from(result, exact.get());
 }
 
 float exp(float x) { return single_function(mpfr_exp, x); }

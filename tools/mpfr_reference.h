@@ -17,6 +17,16 @@ float redupif(float x);
 // reduction by redupif above, the stopping comparison in double.
 float ctansf(float re, float im);
 
+// The same series with the loop as first designed: the stopping test on
+// the second term itself, which stops early where y is near |x|, and a
+// full ninth pass, whose second term can be a NaN. For comparison only.
+float ctansf_unmended(float re, float im);
+
+// |result - (cosh y - cos x)| in ulps at the series' own inputs,
+// y = |2b| and x = |2a| reduced by redupif: the error of the summation
+// alone, with the reduction's rounding taken as given.
+double series_function_error_ulps(float re, float im, float result);
+
 // The multiple of pi that the reduction takes off x, as a float (2^31
 // where it saturates at 2147483647).
 float redupif_multiple(float x);
