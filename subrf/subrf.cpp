@@ -119,7 +119,7 @@ extern "C" float _redupif(float x) {
     return static_cast<float>(r);
 }
 
-extern "C" float _ctansf(_Complex float z) {
+extern "C" float _ctansf(subrf_complex_float z) {
     float parts[2];
     std::memcpy(parts, &z, sizeof parts);
     const float a = parts[0];

@@ -20,7 +20,12 @@
 #ifdef __cplusplus
 #include <complex>
 #include <cstring>
+/* _Complex is C's; GCC and clang accept it in C++ as an extension, and
+ * __extension__ keeps that quiet under -Wpedantic. */
+__extension__ typedef _Complex float subrf_complex_float;
 extern "C" {
+#else
+typedef float _Complex subrf_complex_float;
 #endif
 
 /* x - n*pi, with n = x/pi rounded half away from zero, the quotient taken
@@ -36,7 +41,7 @@ SUBRF_API float _redupif(float x);
  * cosh 2b - cos 2a where it removes an even one. The signs of a and b
  * play no part. 0 gives +0; NaN in either part gives NaN; an infinite
  * real part gives NaN; an infinite or large imaginary part gives +inf. */
-SUBRF_API float _ctansf(_Complex float z);
+SUBRF_API float _ctansf(subrf_complex_float z);
 
 /* Stores cosh x in *cosh_x and sinh x in *sinh_x, each written once.
  * For |x| <= 0.5 they are coshf(x) and sinhf(x); otherwise both come from
@@ -53,9 +58,9 @@ SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);
  * passed differently from a std::complex<float>, so the value is copied
  * across here. Both types are laid out as two floats, real part first. */
 inline float _ctansf(std::complex<float> z) {
-    static_assert(sizeof(std::complex<float>) == sizeof(_Complex float),
+    static_assert(sizeof(std::complex<float>) == sizeof(subrf_complex_float),
                   "std::complex<float> and _Complex float differ in size");
-    _Complex float c;
+    subrf_complex_float c;
     std::memcpy(&c, &z, sizeof c);
     return _ctansf(c);
 }

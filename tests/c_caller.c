@@ -4,14 +4,30 @@
 #include <subrf.h>
 
 #include <complex.h>
+#include <float.h>
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error "c_caller: float evaluated in a wider format (FLT_EVAL_METHOD != 0); build as gnu11"
+#endif
 
 static uint32_t bits_of(float f) {
     uint32_t u;
     memcpy(&u, &f, sizeof u);
     return u;
+}
+
+/* The parts one by one: CMPLXF is missing from some compilers' view of
+ * <complex.h>, and a + b*I loses infinite and NaN parts. A complex float is
+ * laid out as two floats, real part first. */
+static float complex complex_of(float re, float im) {
+    const float parts[2] = {re, im};
+    float complex z;
+    memcpy(&z, parts, sizeof z);
+    return z;
 }
 
 static int failures = 0;
@@ -25,12 +41,18 @@ static void expect(const char *what, float got, uint32_t want) {
 }
 
 int main(void) {
-    float complex z = CMPLXF(1.5f, 0.1f);
+    float complex z = complex_of(1.5f, 0.1f);
     float c = 0.0f;
     float s = 0.0f;
 
     expect("_ctansf(1.5 + 0.1i)", _ctansf(z), 0x3CF65E4Cu);
-    expect("_ctansf(0.5)", _ctansf(CMPLXF(0.5f, 0.0f)), 0x3EEB5D7Fu);
+    expect("_ctansf(0.5)", _ctansf(complex_of(0.5f, 0.0f)), 0x3EEB5D7Fu);
+    expect("_ctansf(0.4 + 0.4i)", _ctansf(complex_of(0.4f, 0.4f)), 0x3F2406C5u);
+    expect("_ctansf(i*inf)", _ctansf(complex_of(0.0f, INFINITY)), 0x7F800000u);
+    if (!isnan(_ctansf(complex_of(NAN, 0.0f)))) {
+        printf("FAIL _ctansf(NaN): not a NaN\n");
+        ++failures;
+    }
     expect("_redupif(3)", _redupif(3.0f), 0xBE10FDAAu);
     expect("_redupif(1e10)", _redupif(1e10f), 0x4F41EC2Fu);
     _cchshf(0.0f, &c, &s);

@@ -1,11 +1,20 @@
 # The body every cross toolchain here shares: Debian's cross compilers for
 # SUBRF_CROSS_TRIPLE, their sysroot under /usr/<triple>, and the matching
 # qemu-user to run what they build. The per-target files set the triple,
-# the processor and the qemu binary, then include this.
+# the processor and the qemu binary (and SUBRF_CROSS_CLANG for clang
+# instead of GCC), then include this.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${SUBRF_CROSS_PROCESSOR})
-set(CMAKE_C_COMPILER ${SUBRF_CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${SUBRF_CROSS_TRIPLE}-g++)
+if(SUBRF_CROSS_CLANG)
+  # clang for the same triple, with GCC's cross libraries and sysroot.
+  set(CMAKE_C_COMPILER clang)
+  set(CMAKE_CXX_COMPILER clang++)
+  set(CMAKE_C_COMPILER_TARGET ${SUBRF_CROSS_TRIPLE})
+  set(CMAKE_CXX_COMPILER_TARGET ${SUBRF_CROSS_TRIPLE})
+else()
+  set(CMAKE_C_COMPILER ${SUBRF_CROSS_TRIPLE}-gcc)
+  set(CMAKE_CXX_COMPILER ${SUBRF_CROSS_TRIPLE}-g++)
+endif()
 set(CMAKE_FIND_ROOT_PATH /usr/${SUBRF_CROSS_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

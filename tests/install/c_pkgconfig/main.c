@@ -12,11 +12,19 @@ static unsigned bits(float f) {
     return (unsigned)u;
 }
 
+/* Part by part: CMPLXF is not there under every compiler. */
+static float complex complex_of(float re, float im) {
+    const float parts[2] = {re, im};
+    float complex z;
+    memcpy(&z, parts, sizeof z);
+    return z;
+}
+
 int main(void) {
     float c, s;
     _cchshf(1.0f, &c, &s);
     printf("redupif(3) = 0x%08X\n", bits(_redupif(3.0f)));
-    printf("ctansf(1.5+0.1i) = 0x%08X\n", bits(_ctansf(CMPLXF(1.5f, 0.1f))));
+    printf("ctansf(1.5+0.1i) = 0x%08X\n", bits(_ctansf(complex_of(1.5f, 0.1f))));
     printf("cchshf(1) = 0x%08X 0x%08X\n", bits(c), bits(s));
     return 0;
 }
