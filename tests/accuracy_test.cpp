@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -40,9 +41,8 @@ TEST(Accuracy, EveryRegionWithinItsMeasuredBound) {
         // not take that for convergence.
         {"_ctansf even multiple, on the line |2b| = |x|", {2.0, 0.0, 2.6}},
         {"_ctansf odd multiple, on the line |2b| = |x| <= 0.5", {2.0, 0.0, 0.26}},
-        // Outside the reduction's reach the series approximates nothing and
-        // can even be -inf: the row documents it, nothing is promised.
-        {"_ctansf beyond the reduction, 2^24 < |2a| <= FLT_MAX (no accuracy)", {inf, -inf, inf}},
+        // The example tangent with the series denominator near the poles.
+        {"tan z (example) series denominator, |a - pi/2|, |b| <= 0.1", {6.0, -inf, inf}},
         {"_cchshf coshf/sinhf branch, |x| <= 0.5", {2.0, 1.0, 1.1277}},
         {"_cchshf exponential branch, 0.5 < |x| < 87.34", {2.5, 1.1276, 4.3e37}},
         // Follows expf and coshf/sinhf of this platform (glibc here); the
@@ -51,10 +51,19 @@ TEST(Accuracy, EveryRegionWithinItsMeasuredBound) {
         {"_cchshf negative tail, -89.42 < x < -87.34", {9.0, 4.2e37, 3.403e38}},
         {"_cchshf overflow window, 88.72 < x < 89.42", {0.5001, 1.7e38, 3.403e38}},
     };
+    // Reported, not promised: outside the reduction's reach the series
+    // approximates nothing and can even be -inf; the direct denominator and
+    // the platform's ctanf are what the example tangent is set against.
+    const std::set<std::string> reported_only = {
+        "_ctansf beyond the reduction, 2^24 < |2a| <= FLT_MAX (no accuracy)",
+        "tan z (example) direct denominator, |a - pi/2|, |b| <= 0.1",
+        "tan z (example) platform ctanf, |a - pi/2|, |b| <= 0.1",
+    };
     const auto regions = subrf_accuracy::measure(SAMPLES, THREADS);
-    ASSERT_EQ(regions.size(), bounds.size());
+    ASSERT_EQ(regions.size(), bounds.size() + reported_only.size());
     for (const auto &r : regions) {
         const std::string key = r.routine + " " + r.region;
+        if (reported_only.contains(key)) continue;
         const auto it = bounds.find(key);
         ASSERT_NE(it, bounds.end()) << "no bound for " << key;
         EXPECT_GT(r.samples, SAMPLES / 2) << key;

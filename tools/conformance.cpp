@@ -417,7 +417,7 @@ public:
     void sweep(const CheckOptions &options) {
         Progress bar;
         if (options.progress_bar) {
-            bar = [this](double done) {
+            bar = [](double done) {
                 const int width = 40;
                 const int filled = static_cast<int>(done * width);
                 std::fprintf(stderr, "\r  sweeping [%.*s%*s] %3d%%", filled,

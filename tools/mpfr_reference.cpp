@@ -240,6 +240,24 @@ double series_function_error_ulps(float re, float im, float result) {
     return ulps_from(result, exact.get());
 }
 
+double tangent_error_ulps(float re, float im, float t_re, float t_im) {
+    if (!std::isfinite(t_re) || !std::isfinite(t_im)) return std::numeric_limits<double>::infinity();
+    Number twice_a(WORKING), twice_b(WORKING), denominator(WORKING), part(WORKING), other(WORKING);
+    mpfr_set_flt(twice_a.get(), re, MPFR_RNDN);
+    mpfr_mul_2ui(twice_a.get(), twice_a.get(), 1, MPFR_RNDN);
+    mpfr_set_flt(twice_b.get(), im, MPFR_RNDN);
+    mpfr_mul_2ui(twice_b.get(), twice_b.get(), 1, MPFR_RNDN);
+    mpfr_cos(denominator.get(), twice_a.get(), MPFR_RNDN);
+    mpfr_cosh(other.get(), twice_b.get(), MPFR_RNDN);
+    mpfr_add(denominator.get(), denominator.get(), other.get(), MPFR_RNDN);
+    mpfr_sin(part.get(), twice_a.get(), MPFR_RNDN);
+    mpfr_div(part.get(), part.get(), denominator.get(), MPFR_RNDN);
+    const double real_error = ulps_from(t_re, part.get());
+    mpfr_sinh(part.get(), twice_b.get(), MPFR_RNDN);
+    mpfr_div(part.get(), part.get(), denominator.get(), MPFR_RNDN);
+    return std::max(real_error, ulps_from(t_im, part.get()));
+}
+
 float exp(float x) { return single_function(mpfr_exp, x); }
 float cosh(float x) { return single_function(mpfr_cosh, x); }
 float sinh(float x) { return single_function(mpfr_sinh, x); }

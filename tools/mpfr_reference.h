@@ -40,6 +40,11 @@ double redupif_error_ulps(float x, float result);
 // *odd_multiple tells which.
 double ctansf_error_ulps(float re, float im, float result, bool *odd_multiple);
 
+// The larger of the errors, in ulps, of the real and imaginary parts of t
+// against tan(re + i*im) = (sin 2a + i sinh 2b) / (cos 2a + cosh 2b); +inf
+// where a part is NaN or infinite.
+double tangent_error_ulps(float re, float im, float t_re, float t_im);
+
 // Correctly rounded to nearest float.
 float exp(float x);
 float cosh(float x);

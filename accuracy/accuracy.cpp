@@ -2,6 +2,7 @@
 
 #include "conformance.h"
 #include "mpfr_reference.h"
+#include "tangent.h"
 
 #include <subrf.h>
 
@@ -80,6 +81,13 @@ Sample on_the_line(float a) {
     return Sample{a, b};
 }
 
+constexpr double TANGENT_POLE = 1.57079632679489661923;
+
+Outcome tangent_of(Sample s, std::complex<float> t) {
+    return {true, mpfr_reference::tangent_error_ulps(s.x, s.im, t.real(), t.imag()),
+            static_cast<double>(t.real())};
+}
+
 Outcome pair(Sample s) {
     float c = 0.0f;
     float sh = 0.0f;
@@ -94,6 +102,10 @@ constexpr float SATURATION = 0x1.921FB6p+32f;  // 2^31 * pi as float: the multip
 constexpr float EXP_OVERFLOW = 88.7228317f;     // largest x with a finite expf(x)
 constexpr float EXP_SUBNORMAL = -87.3365479f;   // below this expf(x) is subnormal
 constexpr float COSH_OVERFLOW = 89.4159851f;    // largest x with a finite cosh x
+
+Sample near_pole(std::mt19937_64 &g) {
+    return Sample{uniform(g, TANGENT_POLE - 0.1, TANGENT_POLE + 0.1), uniform(g, -0.1, 0.1)};
+}
 
 std::vector<RegionPlan> region_plans() {
     using G = std::mt19937_64;
@@ -143,6 +155,14 @@ std::vector<RegionPlan> region_plans() {
              return Sample{uniform_bits(g, 0x1p23f, 0x1.FFFFFEp126f), uniform(g, -1.0, 1.0)};
          },
          series_either},
+        // tan z within 0.1 of a pole, the three ways a ctanf may form it.
+        {"tan z (example)", "series denominator, |a - pi/2|, |b| <= 0.1", "tan z", true, near_pole,
+         [](Sample s) { return tangent_of(s, subrf_example::tangent({s.x, s.im})); }},
+        {"tan z (example)", "direct denominator, |a - pi/2|, |b| <= 0.1", "tan z", true, near_pole,
+         [](Sample s) { return tangent_of(s, subrf_example::tangent_direct({s.x, s.im})); }},
+        {"tan z (example)", "platform ctanf, |a - pi/2|, |b| <= 0.1", "tan z", true, near_pole,
+         [](Sample s) { return tangent_of(s, std::tan(std::complex<float>(s.x, s.im))); }},
+
         {"_cchshf", "coshf/sinhf branch, |x| <= 0.5", "cosh x, sinh x", false,
          [](G &g) { return Sample{uniform(g, -0.5, 0.5), 0}; }, pair},
         {"_cchshf", "exponential branch, 0.5 < |x| < 87.34", "cosh x, sinh x", false,
@@ -222,6 +242,79 @@ std::vector<Region> measure(std::uint64_t samples_per_region, unsigned threads) 
     for (std::size_t i = 0; i < all.size(); ++i)
         regions.push_back(run(all[i], i, samples_per_region, threads));
     return regions;
+}
+
+namespace {
+
+// Runs body(i) for i in [0, count) on `threads` threads, each thread
+// taking every threads-th index, and frees MPFR's caches on the helpers.
+template <typename Body>
+void in_parallel(std::size_t count, unsigned threads, Body body) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    auto work = [&](unsigned t) {
+        for (std::size_t i = t; i < count; i += threads) body(i);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+        pool.emplace_back([&work, t] {
+            work(t);
+            mpfr_reference::release_thread_caches();
+        });
+    }
+    work(0);
+    for (auto &th : pool) th.join();
+}
+
+double denominator_error(float a, float b, float value) {
+    bool odd = false;
+    return mpfr_reference::ctansf_error_ulps(a, b, value, &odd);
+}
+
+}  // namespace
+
+std::vector<DenominatorPoint> denominator_map(unsigned grid, unsigned threads) {
+    std::vector<DenominatorPoint> points(std::size_t{grid} * grid);
+    const double step = 2 * MAP_HALF_WIDTH / (grid - 1);
+    in_parallel(points.size(), threads, [&](std::size_t i) {
+        const float a = static_cast<float>(TANGENT_POLE - MAP_HALF_WIDTH + step * static_cast<double>(i % grid));
+        const float b = static_cast<float>(-MAP_HALF_WIDTH + step * static_cast<double>(i / grid));
+        const float direct = std::cos(a + a) + std::cosh(b + b);
+        points[i] = {a, b, denominator_error(a, b, _ctansf(std::complex<float>(a, b))),
+                     denominator_error(a, b, direct),
+                     denominator_error(a, b, mpfr_reference::ctansf_unmended(a, b))};
+    });
+    return points;
+}
+
+std::vector<PairPoint> pair_curve(unsigned points, unsigned threads) {
+    // First the whole range, then the overflow window float by float at
+    // an even stride.
+    constexpr float FIRST_OVERFLOW = 88.7228394f;
+    constexpr float BEYOND = 89.5f;
+    const std::uint32_t from = bits_of(FIRST_OVERFLOW);
+    const std::uint32_t window = bits_of(BEYOND) - from;
+    std::vector<PairPoint> curve(2 * std::size_t{points});
+    in_parallel(curve.size(), threads, [&](std::size_t i) {
+        float x;
+        if (i < points) {
+            x = static_cast<float>(-90.0 + 180.0 * static_cast<double>(i) / (points - 1));
+        } else {
+            const auto k = static_cast<std::uint32_t>(i - points);
+            x = float_of(from + static_cast<std::uint32_t>(std::uint64_t{window} * k / points));
+        }
+        float c = 0.0f;
+        float sh = 0.0f;
+        _cchshf(x, &c, &sh);
+        // An infinite result is exact where the function is beyond 2^128.
+        const bool beyond_range = mpfr_reference::cosh_reaches_2_pow_128(std::fabs(x));
+        auto error = [&](double (*measure)(float, float), float value) {
+            if (std::isfinite(value)) return measure(x, value);
+            return beyond_range && !std::isnan(value) ? 0.0 : std::numeric_limits<double>::infinity();
+        };
+        curve[i] = {x, error(mpfr_reference::cosh_error_ulps, c),
+                    error(mpfr_reference::sinh_error_ulps, sh)};
+    });
+    return curve;
 }
 
 }  // namespace subrf_accuracy

@@ -26,6 +26,30 @@ struct Region {
 // cores). The same arguments give the same samples and results.
 std::vector<Region> measure(std::uint64_t samples_per_region, unsigned threads);
 
+// The tangent's denominator cos 2a + cosh 2b around the pole at pi/2, on a
+// grid over a in [pi/2 - 0.8, pi/2 + 0.8] and b in [-0.8, 0.8]: errors in
+// ulps of _ctansf, of the direct float sum cosf(2a) + coshf(2b), and of
+// the series with the stopping test on the second term itself (the loop
+// as first designed, from the MPFR model).
+struct DenominatorPoint {
+    float a;
+    float b;
+    double series_ulps;
+    double direct_ulps;
+    double unmended_ulps;
+};
+constexpr double MAP_HALF_WIDTH = 0.8;
+std::vector<DenominatorPoint> denominator_map(unsigned grid, unsigned threads);
+
+// _cchshf's errors at evenly spaced x in [-90, 90], and at every x of the
+// same count across the overflow window above 88.72.
+struct PairPoint {
+    float x;
+    double cosh_ulps;
+    double sinh_ulps;
+};
+std::vector<PairPoint> pair_curve(unsigned points, unsigned threads);
+
 }  // namespace subrf_accuracy
 
 #endif

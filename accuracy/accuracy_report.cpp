@@ -1,0 +1,104 @@
+// The accuracy of the routines against MPFR.
+//
+//   subrf_accuracy [SAMPLES_PER_REGION [THREADS]]
+//       the largest error of each routine, region by region, as a Markdown
+//       table (default 1,000,000 samples a region, every core)
+//   subrf_accuracy map GRID [THREADS]
+//       the tangent denominator's error map around a pole, as CSV
+//   subrf_accuracy pair POINTS [THREADS]
+//       _cchshf's error against x, as CSV
+//
+// The samples depend on the numbers given (0 threads: every core).
+#include "accuracy.h"
+#include "conformance.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char *USAGE =
+    "usage: subrf_accuracy [SAMPLES_PER_REGION [THREADS]]\n"
+    "       subrf_accuracy map GRID [THREADS]\n"
+    "       subrf_accuracy pair POINTS [THREADS]\n";
+
+// A whole number in [min, max], digits only.
+std::optional<unsigned long> whole_number(const char *text, unsigned long min, unsigned long max) {
+    if (text[0] < '0' || text[0] > '9') return std::nullopt;
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (*end != '\0' || errno != 0 || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+// A bar inside a cell would end it.
+std::string markdown(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '|') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+void print_table(std::uint64_t samples, unsigned threads) {
+    std::printf("| routine | region | against | samples | max error (ulps) | at input | results from | to |\n");
+    std::printf("|---|---|---|---:|---:|---|---:|---:|\n");
+    for (const auto &r : subrf_accuracy::measure(samples, threads)) {
+        char input[64];
+        const double x = subrf_conformance::float_of(r.worst_x);
+        if (r.complex_input)
+            std::snprintf(input, sizeof input, "%.9g%+.9gi", x,
+                          static_cast<double>(subrf_conformance::float_of(r.worst_im)));
+        else
+            std::snprintf(input, sizeof input, "%.9g", x);
+        std::printf("| `%s` | %s | %s | %llu | %.3f | %s | %.9g | %.9g |\n", r.routine.c_str(),
+                    markdown(r.region).c_str(), r.against.c_str(),
+                    static_cast<unsigned long long>(r.samples), r.worst_ulps, input, r.result_min,
+                    r.result_max);
+    }
+}
+
+void print_map(unsigned grid, unsigned threads) {
+    std::printf("a,b,series_ulps,direct_ulps,unmended_ulps\n");
+    for (const auto &p : subrf_accuracy::denominator_map(grid, threads))
+        std::printf("%.9g,%.9g,%.6g,%.6g,%.6g\n", static_cast<double>(p.a), static_cast<double>(p.b),
+                    p.series_ulps, p.direct_ulps, p.unmended_ulps);
+}
+
+void print_pair(unsigned points, unsigned threads) {
+    std::printf("x,cosh_ulps,sinh_ulps\n");
+    for (const auto &p : subrf_accuracy::pair_curve(points, threads))
+        std::printf("%.9g,%.6g,%.6g\n", static_cast<double>(p.x), p.cosh_ulps, p.sinh_ulps);
+}
+
+int usage() {
+    std::fputs(USAGE, stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "map" || mode == "pair") {
+        if (argc < 3 || argc > 4) return usage();
+        const auto count = whole_number(argv[2], 2, 100'000);
+        const auto threads = argc == 4 ? whole_number(argv[3], 0, 4096) : 0ul;
+        if (!count || !threads) return usage();
+        if (mode == "map") print_map(static_cast<unsigned>(*count), static_cast<unsigned>(*threads));
+        else print_pair(static_cast<unsigned>(*count), static_cast<unsigned>(*threads));
+        return 0;
+    }
+    if (argc > 3) return usage();
+    const auto samples = argc > 1 ? whole_number(argv[1], 1, 1'000'000'000'000) : 1'000'000ul;
+    const auto threads = argc > 2 ? whole_number(argv[2], 0, 4096) : 0ul;
+    if (!samples || !threads) return usage();
+    print_table(*samples, static_cast<unsigned>(*threads));
+    return 0;
+}
