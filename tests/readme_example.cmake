@@ -1,0 +1,33 @@
+# Compiles the README's C quick start exactly as it stands, runs it, and
+# checks that it prints what its comment says:
+#   cmake -DREADME=... -DCOMPILER=... -DINCLUDE=... -DLIBRARY=... -DWORK=... -P readme_example.cmake
+file(READ "${README}" readme)
+string(FIND "${readme}" "## Quick start" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "README has no '## Quick start'")
+endif()
+string(SUBSTRING "${readme}" ${at} -1 readme)
+if(NOT readme MATCHES "```c\n(.*)")
+  message(FATAL_ERROR "no C example under '## Quick start'")
+endif()
+set(rest "${CMAKE_MATCH_1}")
+string(FIND "${rest}" "```" close)
+string(SUBSTRING "${rest}" 0 ${close} example)
+if(NOT example MATCHES "/\\* prints ([^*]*) \\*/")
+  message(FATAL_ERROR "the example does not say what it prints")
+endif()
+set(want "${CMAKE_MATCH_1}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/demo.c" "${example}")
+execute_process(COMMAND ${COMPILER} -std=c11 -Wall -Wextra -Werror -o "${WORK}/demo" "${WORK}/demo.c"
+    -I${INCLUDE} ${LIBRARY} -lm
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${COMPILER} could not build the README's example:\n${err}")
+endif()
+execute_process(COMMAND "${WORK}/demo" RESULT_VARIABLE status OUTPUT_VARIABLE out)
+string(STRIP "${out}" out)
+message("${COMPILER}: ${out}")
+if(NOT status EQUAL 0 OR NOT out STREQUAL want)
+  message(FATAL_ERROR "printed '${out}' (exit ${status}), the README says '${want}'")
+endif()
