@@ -280,7 +280,7 @@ std::vector<DenominatorPoint> denominator_map(unsigned grid, unsigned threads) {
         const float b = static_cast<float>(-MAP_HALF_WIDTH + step * static_cast<double>(i / grid));
         const float direct = std::cos(a + a) + std::cosh(b + b);
         points[i] = {a, b, denominator_error(a, b, _ctansf(std::complex<float>(a, b))),
-                     denominator_error(a, b, direct),
+                     mpfr_reference::tangent_denominator_error_ulps(a, b, direct),
                      denominator_error(a, b, mpfr_reference::ctansf_unmended(a, b))};
     });
     return points;

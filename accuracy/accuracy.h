@@ -30,7 +30,9 @@ std::vector<Region> measure(std::uint64_t samples_per_region, unsigned threads);
 // grid over a in [pi/2 - 0.8, pi/2 + 0.8] and b in [-0.8, 0.8]: errors in
 // ulps of _ctansf, of the direct float sum cosf(2a) + coshf(2b), and of
 // the series with the stopping test on the second term itself (the loop
-// as first designed, from the MPFR model).
+// as first designed, from the MPFR model). The two series are measured
+// against the function they stand for: beyond |a - pi/2| = pi/4 the
+// reduction takes off an even multiple, and that is cosh 2b - cos 2a.
 struct DenominatorPoint {
     float a;
     float b;

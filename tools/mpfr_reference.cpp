@@ -140,11 +140,12 @@ double redupif_error_ulps(float x, float result) {
     return ulps_from(result, exact.get());
 }
 
-double ctansf_error_ulps(float re, float im, float result, bool *odd_multiple) {
+namespace {
+
+// |result - (cosh 2b + cos 2a)| (plus) or |result - (cosh 2b - cos 2a)|.
+double denominator_error(float re, float im, float result, bool plus) {
     // |a + a| is exact in float below the overflow threshold.
     const float twice_a = std::fabs(re + re);
-    const float m = redupif_multiple(twice_a);
-    *odd_multiple = std::fmod(static_cast<double>(m), 2.0) != 0.0;
     Number cos_part(WORKING);
     Number cosh_part(WORKING);
     mpfr_set_flt(cos_part.get(), twice_a, MPFR_RNDN);
@@ -152,11 +153,23 @@ double ctansf_error_ulps(float re, float im, float result, bool *odd_multiple) {
     mpfr_set_flt(cosh_part.get(), im, MPFR_RNDN);
     mpfr_mul_2ui(cosh_part.get(), cosh_part.get(), 1, MPFR_RNDN);
     mpfr_cosh(cosh_part.get(), cosh_part.get(), MPFR_RNDN);
-    if (*odd_multiple)
+    if (plus)
         mpfr_add(cosh_part.get(), cosh_part.get(), cos_part.get(), MPFR_RNDN);
     else
         mpfr_sub(cosh_part.get(), cosh_part.get(), cos_part.get(), MPFR_RNDN);
     return ulps_from(result, cosh_part.get());
+}
+
+}  // namespace
+
+double ctansf_error_ulps(float re, float im, float result, bool *odd_multiple) {
+    const float m = redupif_multiple(std::fabs(re + re));
+    *odd_multiple = std::fmod(static_cast<double>(m), 2.0) != 0.0;
+    return denominator_error(re, im, result, *odd_multiple);
+}
+
+double tangent_denominator_error_ulps(float re, float im, float result) {
+    return denominator_error(re, im, result, true);
 }
 
 namespace {

@@ -17,6 +17,9 @@ float redupif(float x);
 // reduction by redupif above, the stopping comparison in double.
 float ctansf(float re, float im);
 
+// |result - (cos 2a + cosh 2b)| in ulps, whatever the reduction's multiple.
+double tangent_denominator_error_ulps(float re, float im, float result);
+
 // The same series with the loop as first designed: the stopping test on
 // the second term itself, which stops early where y is near |x|, and a
 // full ninth pass, whose second term can be a NaN. For comparison only.
