@@ -39,8 +39,13 @@ SUBRF_API float _redupif(float x);
  * x = |2a| reduced by _redupif: cos 2a + cosh 2b, the complex tangent's
  * denominator, where the reduction removes an odd multiple of pi, and
  * cosh 2b - cos 2a where it removes an even one. The signs of a and b
- * play no part. 0 gives +0; NaN in either part gives NaN; an infinite
- * real part gives NaN; an infinite or large imaginary part gives +inf. */
+ * play no part. Two terms a pass, until the second term taken without the
+ * cancellation between its powers is at most 3.0e-8 of the sum, for at
+ * most eight and a half passes. 0 gives +0; NaN in either part gives NaN;
+ * an infinite real part gives NaN; an infinite imaginary part, or a finite
+ * one from about 6.796 on, gives +inf. For |2a| beyond 2^24 the reduction
+ * is coarse and from 2^31*pi it saturates: x then leaves +-pi/2 and the
+ * result approximates nothing (1e10 + i gives -inf). */
 SUBRF_API float _ctansf(subrf_complex_float z);
 
 /* Stores cosh x in *cosh_x and sinh x in *sinh_x, each written once.
