@@ -149,10 +149,11 @@ extern "C" float _ctansf(subrf_complex_float z) {
         yp = yp * Y;
         sum = sum + (yp + xp) / fact;
 
-        // The next factorial, 35 * 34!, would overflow to +inf; where the
-        // powers overflow with it (5.88 <= |b| < 8) the second term would be
-        // inf/inf, a NaN added to a finite sum. The series has converged
-        // long before this wherever it can converge in float.
+        // The next factorial, 35 * 34!, overflows to +inf. Where the powers
+        // overflow with it (5.88 <= |b| < 8) the second term would be
+        // inf/inf, a NaN added to a finite sum; everywhere else it is +-0.
+        // What stopping here leaves out is worth at most about 12 ulps of
+        // the sum, near the top of the finite range (|b| = 6.796).
         if (pass == SERIES_MAX_PASSES) break;
 
         k = k + 1.0f;
@@ -165,10 +166,10 @@ extern "C" float _ctansf(subrf_complex_float z) {
         sum = sum + t;
 
         // The test uses the second term without the cancellation between
-        // its powers: t itself vanishes where y equals |x| and is tiny
-        // beside that line while the terms are not, and would end the sum
-        // passes early. |t| <= u, so this never stops before a test on t
-        // would. A NaN quotient (0/0 at z = 0, inf/inf once the sum is
+        // its powers: t itself vanishes where y equals |x|, and is tiny
+        // beside that line while the terms are not, so a test on t would
+        // end the sum a pass or more early. |t| <= u, so this never stops
+        // before a test on t would. A NaN quotient (0/0 at z = 0, inf/inf once the sum is
         // infinite, a NaN input) fails the comparison and ends the loop.
         const float u = (yp + xp) / fact;
         const float d = u / sum;
