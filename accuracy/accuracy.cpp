@@ -176,6 +176,21 @@ std::vector<RegionPlan> region_plans() {
     };
 }
 
+// Runs work(t) for t in [0, threads), the calling thread taking 0; the
+// helper threads free MPFR's caches before they end.
+template <typename Work>
+void on_threads(unsigned threads, const Work &work) {
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+        pool.emplace_back([&work, t] {
+            work(t);
+            mpfr_reference::release_thread_caches();
+        });
+    }
+    work(0);
+    for (auto &th : pool) th.join();
+}
+
 Region run(const RegionPlan &plan, std::size_t index, std::uint64_t samples, unsigned threads) {
     struct Partial {
         double worst = -1.0;
@@ -204,15 +219,7 @@ Region run(const RegionPlan &plan, std::size_t index, std::uint64_t samples, uns
             }
         }
     };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) {
-        pool.emplace_back([&work, t] {
-            work(t);
-            mpfr_reference::release_thread_caches();
-        });
-    }
-    work(0);
-    for (auto &th : pool) th.join();
+    on_threads(threads, work);
 
     Region r{plan.routine, plan.region, plan.against};
     r.complex_input = plan.complex_input;
@@ -247,22 +254,13 @@ std::vector<Region> measure(std::uint64_t samples_per_region, unsigned threads) 
 namespace {
 
 // Runs body(i) for i in [0, count) on `threads` threads, each thread
-// taking every threads-th index, and frees MPFR's caches on the helpers.
+// taking every threads-th index.
 template <typename Body>
 void in_parallel(std::size_t count, unsigned threads, Body body) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    auto work = [&](unsigned t) {
+    on_threads(threads, [&](unsigned t) {
         for (std::size_t i = t; i < count; i += threads) body(i);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) {
-        pool.emplace_back([&work, t] {
-            work(t);
-            mpfr_reference::release_thread_caches();
-        });
-    }
-    work(0);
-    for (auto &th : pool) th.join();
+    });
 }
 
 double denominator_error(float a, float b, float value) {
