@@ -1,6 +1,9 @@
-# Compiles the README's C quick start exactly as it stands, runs it, and
-# checks that it prints what its comment says:
-#   cmake -DREADME=... -DCOMPILER=... -DINCLUDE=... -DLIBRARY=... -DWORK=... -P readme_example.cmake
+# Compiles the README's C quick start exactly as it stands with COMPILER,
+# links it with the build's own C compiler and flags (LINKER, LINK_FLAGS,
+# separated by '|'), runs it, and checks that it prints what its comment
+# says:
+#   cmake -DREADME=... -DCOMPILER=... -DLINKER=... -DLINK_FLAGS=... -DINCLUDE=...
+#         -DLIBRARY=... -DWORK=... -P readme_example.cmake
 file(READ "${README}" readme)
 string(FIND "${readme}" "## Quick start" at)
 if(at EQUAL -1)
@@ -19,11 +22,17 @@ endif()
 set(want "${CMAKE_MATCH_1}")
 file(MAKE_DIRECTORY "${WORK}")
 file(WRITE "${WORK}/demo.c" "${example}")
-execute_process(COMMAND ${COMPILER} -std=c11 -Wall -Wextra -Werror -o "${WORK}/demo" "${WORK}/demo.c"
-    -I${INCLUDE} ${LIBRARY} -lm
+execute_process(COMMAND ${COMPILER} -std=c11 -Wall -Wextra -Werror -c -o "${WORK}/demo.o"
+    "${WORK}/demo.c" -I${INCLUDE}
   RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${COMPILER} could not build the README's example:\n${err}")
+  message(FATAL_ERROR "${COMPILER} could not compile the README's example:\n${err}")
+endif()
+string(REPLACE "|" ";" link_flags "${LINK_FLAGS}")
+execute_process(COMMAND ${LINKER} ${link_flags} -o "${WORK}/demo" "${WORK}/demo.o" ${LIBRARY} -lm
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "could not link the README's example:\n${err}")
 endif()
 execute_process(COMMAND "${WORK}/demo" RESULT_VARIABLE status OUTPUT_VARIABLE out)
 string(STRIP "${out}" out)
