@@ -5,6 +5,7 @@
 // Properties, besides no crash and no out-of-bounds read:
 // - a command line is either done (exit 0, something on out, nothing on
 //   err), refused (exit 2, a message on err, nothing on out), or the check;
+// - an argument is accepted as a number only if it is one as a whole;
 // - every argument that parses as a number, printed by 'redupif' with its
 //   bits, parses back from "bits:" and those bits to the same float.
 #include "cli.h"
@@ -76,6 +77,28 @@ std::string printed_input_bits(const std::string &out) {
     return out.substr(open + 3, 8);
 }
 
+bool is_hex_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// What a number may look like, told apart from the parser: "bits:" with one
+// to eight hex digits (an optional 0x before them), or text that strtod
+// reads to its end and that does not start with space.
+bool looks_like_a_number(const std::string &text) {
+    if (text.starts_with("bits:")) {
+        std::string digits = text.substr(5);
+        if (digits.starts_with("0x") || digits.starts_with("0X")) digits.erase(0, 2);
+        if (digits.empty() || digits.size() > 8) return false;
+        for (char c : digits)
+            if (!is_hex_digit(c)) return false;
+        return true;
+    }
+    if (text.empty() || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r')) return false;
+    char *end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -102,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (const std::string &arg : args) {
         const auto value = subrf_cli::parse_number(arg.c_str());
+        require(!value || looks_like_a_number(arg), "only whole numbers are accepted");
         const Captured one = run({"redupif", arg});
         require((one.status == 0) == value.has_value(), "redupif accepts exactly the numbers");
         if (!value) {
