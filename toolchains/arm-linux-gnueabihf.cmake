@@ -1,4 +1,5 @@
-# Cross build for arm-linux-gnueabihf (32-bit ARM with VFP, hard-float ABI), run under qemu-arm from qemu-user.
+# Cross build for arm-linux-gnueabihf (32-bit ARM with VFP, hard-float ABI),
+# run under qemu-arm from qemu-user.
 # Debian: g++-arm-linux-gnueabihf qemu-user googletest
 set(SUBRF_CROSS_TRIPLE arm-linux-gnueabihf)
 set(SUBRF_CROSS_PROCESSOR arm)

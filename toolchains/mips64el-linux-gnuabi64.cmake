@@ -1,4 +1,5 @@
-# Cross build for mips64el-linux-gnuabi64 (64-bit little-endian MIPS, n64 ABI), run under qemu-mips64el from qemu-user.
+# Cross build for mips64el-linux-gnuabi64 (64-bit little-endian MIPS, n64
+# ABI), run under qemu-mips64el from qemu-user.
 # Debian: g++-mips64el-linux-gnuabi64 qemu-user googletest
 set(SUBRF_CROSS_TRIPLE mips64el-linux-gnuabi64)
 set(SUBRF_CROSS_PROCESSOR mips64el)

@@ -1,4 +1,5 @@
-# Cross build for powerpc64le-linux-gnu (POWER little-endian, fused multiply-add), run under qemu-ppc64le from qemu-user.
+# Cross build for powerpc64le-linux-gnu (POWER little-endian, fused multiply-
+# add), run under qemu-ppc64le from qemu-user.
 # Debian: g++-powerpc64le-linux-gnu qemu-user googletest
 set(SUBRF_CROSS_TRIPLE powerpc64le-linux-gnu)
 set(SUBRF_CROSS_PROCESSOR ppc64le)

@@ -1,4 +1,5 @@
-# Cross build for riscv64-linux-gnu (RISC-V 64, fused multiply-add in hardware), run under qemu-riscv64 from qemu-user.
+# Cross build for riscv64-linux-gnu (RISC-V 64, fused multiply-add in
+# hardware), run under qemu-riscv64 from qemu-user.
 # Debian: g++-riscv64-linux-gnu qemu-user googletest
 set(SUBRF_CROSS_TRIPLE riscv64-linux-gnu)
 set(SUBRF_CROSS_PROCESSOR riscv64)

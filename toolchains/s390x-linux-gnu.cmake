@@ -1,4 +1,5 @@
-# Cross build for s390x-linux-gnu (s390x, 64-bit big-endian), run under qemu-s390x from qemu-user.
+# Cross build for s390x-linux-gnu (s390x, 64-bit big-endian), run under
+# qemu-s390x from qemu-user.
 # Debian: g++-s390x-linux-gnu qemu-user googletest
 set(SUBRF_CROSS_TRIPLE s390x-linux-gnu)
 set(SUBRF_CROSS_PROCESSOR s390x)
