@@ -59,18 +59,24 @@ Outcome reduction(Sample s) {
     return {true, mpfr_reference::redupif_error_ulps(s.x, r), static_cast<double>(r)};
 }
 
-Outcome series(Sample s, bool want_odd) {
+// Against the function the series stands for, whichever multiple the
+// reduction takes off; *odd tells which.
+Outcome series_either(Sample s, bool *odd) {
     const float r = _ctansf(std::complex<float>(s.x, s.im));
-    bool odd = false;
-    const double e = mpfr_reference::ctansf_error_ulps(s.x, s.im, r, &odd);
-    return {odd == want_odd, e, static_cast<double>(r)};
+    return {true, mpfr_reference::ctansf_error_ulps(s.x, s.im, r, odd), static_cast<double>(r)};
 }
 
 Outcome series_either(Sample s) {
-    const float r = _ctansf(std::complex<float>(s.x, s.im));
     bool odd = false;
-    const double e = mpfr_reference::ctansf_error_ulps(s.x, s.im, r, &odd);
-    return {true, e, static_cast<double>(r)};
+    return series_either(s, &odd);
+}
+
+// Counted only where the reduction takes off an odd (or even) multiple.
+Outcome series(Sample s, bool want_odd) {
+    bool odd = false;
+    Outcome o = series_either(s, &odd);
+    o.counted = odd == want_odd;
+    return o;
 }
 
 // a with b = |x|/2 for the reduced x of |2a|: halving is exact, so |2b|
@@ -154,7 +160,7 @@ std::vector<RegionPlan> region_plans() {
          [](G &g) {
              return Sample{uniform_bits(g, 0x1p23f, 0x1.FFFFFEp126f), uniform(g, -1.0, 1.0)};
          },
-         series_either},
+         [](Sample s) { return series_either(s); }},
         // tan z within 0.1 of a pole, the three ways a ctanf may form it.
         {"tan z (example)", "series denominator, |a - pi/2|, |b| <= 0.1", "tan z", true, near_pole,
          [](Sample s) { return tangent_of(s, subrf_example::tangent({s.x, s.im})); }},
@@ -276,7 +282,7 @@ std::vector<DenominatorPoint> denominator_map(unsigned grid, unsigned threads) {
     in_parallel(points.size(), threads, [&](std::size_t i) {
         const float a = static_cast<float>(TANGENT_POLE - MAP_HALF_WIDTH + step * static_cast<double>(i % grid));
         const float b = static_cast<float>(-MAP_HALF_WIDTH + step * static_cast<double>(i / grid));
-        const float direct = std::cos(a + a) + std::cosh(b + b);
+        const float direct = subrf_example::direct_denominator({a, b});
         points[i] = {a, b, denominator_error(a, b, _ctansf(std::complex<float>(a, b))),
                      mpfr_reference::tangent_denominator_error_ulps(a, b, direct),
                      denominator_error(a, b, mpfr_reference::ctansf_unmended(a, b))};

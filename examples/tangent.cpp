@@ -15,13 +15,13 @@ std::complex<float> over(std::complex<float> z, float denominator) {
     return {std::sin(twice_a) / denominator, std::sinh(twice_b) / denominator};
 }
 
+}  // namespace
+
 float direct_denominator(std::complex<float> z) {
     const float twice_a = z.real() + z.real();
     const float twice_b = z.imag() + z.imag();
     return std::cos(twice_a) + std::cosh(twice_b);
 }
-
-}  // namespace
 
 std::complex<float> tangent(std::complex<float> z) {
     const float direct = direct_denominator(z);

@@ -27,6 +27,9 @@ constexpr float SERIES_DENOMINATOR_BELOW = 0.5f;  // 0x3F00'0000
 // The tangent with the series denominator where the direct one is small.
 std::complex<float> tangent(std::complex<float> z);
 
+// cos 2a + cosh 2b as the float formula cosf(2a) + coshf(2b).
+float direct_denominator(std::complex<float> z);
+
 // The same formula with the direct denominator everywhere: the baseline.
 std::complex<float> tangent_direct(std::complex<float> z);
 

@@ -142,22 +142,26 @@ double redupif_error_ulps(float x, float result) {
 
 namespace {
 
-// |result - (cosh 2b + cos 2a)| (plus) or |result - (cosh 2b - cos 2a)|.
-double denominator_error(float re, float im, float result, bool plus) {
-    // |a + a| is exact in float below the overflow threshold.
-    const float twice_a = std::fabs(re + re);
+// |result - (cosh y + cos x)| (plus) or |result - (cosh y - cos x)|, in
+// ulps, for floats y and x taken exactly.
+double cosh_and_cos_error(float y, float x, float result, bool plus) {
     Number cos_part(WORKING);
     Number cosh_part(WORKING);
-    mpfr_set_flt(cos_part.get(), twice_a, MPFR_RNDN);
+    mpfr_set_flt(cos_part.get(), x, MPFR_RNDN);
     mpfr_cos(cos_part.get(), cos_part.get(), MPFR_RNDN);
-    mpfr_set_flt(cosh_part.get(), im, MPFR_RNDN);
-    mpfr_mul_2ui(cosh_part.get(), cosh_part.get(), 1, MPFR_RNDN);
+    mpfr_set_flt(cosh_part.get(), y, MPFR_RNDN);
     mpfr_cosh(cosh_part.get(), cosh_part.get(), MPFR_RNDN);
     if (plus)
         mpfr_add(cosh_part.get(), cosh_part.get(), cos_part.get(), MPFR_RNDN);
     else
         mpfr_sub(cosh_part.get(), cosh_part.get(), cos_part.get(), MPFR_RNDN);
     return ulps_from(result, cosh_part.get());
+}
+
+// Against cosh 2b +- cos 2a. |a + a| and |b + b| are exact in float below
+// the overflow threshold.
+double denominator_error(float re, float im, float result, bool plus) {
+    return cosh_and_cos_error(std::fabs(im + im), std::fabs(re + re), result, plus);
 }
 
 }  // namespace
@@ -240,17 +244,8 @@ float ctansf(float re, float im) { return series(re, im, true); }
 float ctansf_unmended(float re, float im) { return series(re, im, false); }
 
 double series_function_error_ulps(float re, float im, float result) {
-    const float twice_a = std::fabs(re + re);
-    const float twice_b = std::fabs(im + im);
-    const float x = redupif(twice_a);
-    Number exact(WORKING);
-    Number cos_part(WORKING);
-    mpfr_set_flt(cos_part.get(), x, MPFR_RNDN);
-    mpfr_cos(cos_part.get(), cos_part.get(), MPFR_RNDN);
-    mpfr_set_flt(exact.get(), twice_b, MPFR_RNDN);
-    mpfr_cosh(exact.get(), exact.get(), MPFR_RNDN);
-    mpfr_sub(exact.get(), exact.get(), cos_part.get(), MPFR_RNDN);
-    return ulps_from(result, exact.get());
+    const float x = redupif(std::fabs(re + re));
+    return cosh_and_cos_error(std::fabs(im + im), x, result, false);
 }
 
 double tangent_error_ulps(float re, float im, float t_re, float t_im) {
