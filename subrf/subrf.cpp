@@ -15,6 +15,14 @@
 // Bits are only the same everywhere if every float operation is rounded
 // to float, every double one to double, and nothing is fused or
 // reassociated.
+// m68k's FPU (68881, 68882, 68040, 68060) keeps the extended exponent
+// range in its registers even where FLT_EVAL_METHOD reports 0 (-m68040):
+// 1e30f * 1e30f / 1e30f gives 1e30 there, +inf in IEEE single, and
+// overflowing results come out finite. ColdFire's FPU computes in double.
+// Only software float is IEEE single on m68k.
+#if defined(__m68k__) && (defined(__HAVE_68881__) || defined(__mcffpu__))
+#error "subrf: the m68k FPU keeps an extended exponent range, so float results are not IEEE single; build with -msoft-float"
+#endif
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
 #error "subrf: excess precision (FLT_EVAL_METHOD != 0); on 32-bit x86 build with -msse2 -mfpmath=sse"
 #endif
@@ -119,12 +127,9 @@ extern "C" float _redupif(float x) {
     return static_cast<float>(r);
 }
 
-extern "C" float _ctansf(subrf_complex_float z) {
-    float parts[2];
-    std::memcpy(parts, &z, sizeof parts);
-    const float a = parts[0];
-    const float b = parts[1];
+namespace {
 
+float ctansf_of_parts(float a, float b) {
     float x = std::fabs(a + a);
     const float y = std::fabs(b + b);
     x = _redupif(x);  // within about +-pi/2, and may be negative
@@ -177,6 +182,22 @@ extern "C" float _ctansf(subrf_complex_float z) {
     }
     return sum;
 }
+
+}  // namespace
+
+#ifdef SUBRF_CTANSF_IN_WORDS
+// The symbol _ctansf with GCC's convention on 32-bit PowerPC: the parts'
+// bits in r3 and r4 (see the header).
+extern "C" float subrf_ctansf_parts_in_words(std::uint32_t re_bits, std::uint32_t im_bits) {
+    return ctansf_of_parts(std::bit_cast<float>(re_bits), std::bit_cast<float>(im_bits));
+}
+#else
+extern "C" float _ctansf(subrf_complex_float z) {
+    float parts[2];
+    std::memcpy(parts, &z, sizeof parts);
+    return ctansf_of_parts(parts[0], parts[1]);
+}
+#endif
 
 extern "C" void _cchshf(float x, float *cosh_x, float *sinh_x) {
     if (std::fabs(x) <= CCHSH_SMALL_LIMIT) {

@@ -10,8 +10,9 @@
 #ifndef SUBRF_H
 #define SUBRF_H
 
-/* The library is built with hidden visibility; only these are exported. */
-#if defined(__GNUC__)
+/* The library is built with hidden visibility; only these are exported.
+ * Windows has no ELF visibility, and the library is static there. */
+#if defined(__GNUC__) && !defined(_WIN32)
 #define SUBRF_API __attribute__((visibility("default")))
 #else
 #define SUBRF_API
@@ -46,7 +47,19 @@ SUBRF_API float _redupif(float x);
  * one from about 6.796 on, gives +inf. For |2a| beyond 2^24 the reduction
  * is coarse and from 2^31*pi it saturates: x then leaves +-pi/2 and the
  * result approximates nothing (1e10 + i gives -inf). */
+#if defined(__clang__) && defined(__powerpc__) && !defined(__powerpc64__)
+/* 32-bit PowerPC: GCC, which builds the platform's C library, passes a
+ * _Complex float in r3 and r4 as the bits of its real and imaginary parts;
+ * clang passes a pointer to it in r3. Under clang the exported _ctansf is
+ * reached, and defined, as a function of those two words, which both
+ * compilers pass in r3 and r4, so that either compiler's library serves
+ * either compiler's callers. The wrapper below carries the C name. */
+SUBRF_API float subrf_ctansf_parts_in_words(__UINT32_TYPE__ re_bits, __UINT32_TYPE__ im_bits)
+    __asm__("_ctansf");
+#define SUBRF_CTANSF_IN_WORDS 1
+#else
 SUBRF_API float _ctansf(subrf_complex_float z);
+#endif
 
 /* Stores cosh x in *cosh_x and sinh x in *sinh_x, each written once.
  * For |x| <= 0.5 they are coshf(x) and sinhf(x); otherwise both come from
@@ -57,6 +70,20 @@ SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);
 
 #ifdef __cplusplus
 } /* extern "C" */
+#endif
+
+#ifdef SUBRF_CTANSF_IN_WORDS
+/* Internal linkage, and an assembler name of its own: a local symbol
+ * _ctansf would capture the call below. */
+static __inline__ float _ctansf(subrf_complex_float z) __asm__("subrf_ctansf_local");
+static __inline__ float _ctansf(subrf_complex_float z) {
+    __UINT32_TYPE__ words[2];
+    __builtin_memcpy(words, &z, sizeof words);
+    return subrf_ctansf_parts_in_words(words[0], words[1]);
+}
+#endif
+
+#ifdef __cplusplus
 
 /* C++ callers pass std::complex<float>. The C entry point keeps the C ABI
  * of _Complex float, which on some platforms (32-bit PowerPC, i686) is
