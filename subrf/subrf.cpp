@@ -17,11 +17,11 @@
 // reassociated.
 // m68k's FPU (68881, 68882, 68040, 68060) keeps the extended exponent
 // range in its registers even where FLT_EVAL_METHOD reports 0 (-m68040):
-// 1e30f * 1e30f / 1e30f gives 1e30 there, +inf in IEEE single, and
-// overflowing results come out finite. ColdFire's FPU computes in double.
-// Only software float is IEEE single on m68k.
+// 1e30f * 1e30f / 1e30f gives 1e30 there, +inf in IEEE single, so results
+// that overflow come out finite. No option makes it round to single range,
+// so every m68k FPU, ColdFire's included, is refused.
 #if defined(__m68k__) && (defined(__HAVE_68881__) || defined(__mcffpu__))
-#error "subrf: the m68k FPU keeps an extended exponent range, so float results are not IEEE single; build with -msoft-float"
+#error "subrf: the m68k FPU keeps an extended exponent range, so float results are not IEEE single and would differ"
 #endif
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
 #error "subrf: excess precision (FLT_EVAL_METHOD != 0); on 32-bit x86 build with -msse2 -mfpmath=sse"
