@@ -338,6 +338,48 @@ std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride) {
     }
 }
 
+std::uint64_t sweep_digest(std::uint32_t stride, unsigned threads, DigestTerm term,
+                           const Progress &progress) {
+    if (stride == 0) stride = 1;
+    threads = sweep_threads(threads);
+    std::vector<std::uint64_t> sums(threads, 0);
+    for_each_block(
+        sweep_positions(stride), threads,
+        [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
+            std::uint64_t sum = 0;
+            for (std::uint64_t p = begin; p < end; ++p) {
+                const auto x = static_cast<std::uint32_t>(p * stride);
+                sum += term(x) + term(x | 0x8000'0000);
+            }
+            sums[thread] += sum;
+        },
+        progress);
+    std::uint64_t total = 0;
+    for (std::uint64_t s : sums) total += s;
+    return total;
+}
+
+std::uint64_t cchshf_digest_term(std::uint32_t x) {
+    float cosh_x = 0.0f;
+    float sinh_x = 0.0f;
+    _cchshf(float_of(x), &cosh_x, &sinh_x);
+    // ~x is no input's own bits, so the two results count apart.
+    return digest_term(x, bits_of(cosh_x)) + digest_term(~x, bits_of(sinh_x));
+}
+
+bool cchshf_follows_platform() { return SUBRF_HOST_LIBM != 0; }
+
+// The correctly rounded results, from the MPFR comparison of every float
+// (reference/own_functions_exhaustive.cpp), which computed this digest
+// from MPFR's values.
+std::optional<std::uint64_t> expected_cchshf_digest(std::uint32_t stride) {
+    switch (stride) {
+    case 1: return 0xAA05'8E63'46B0'D295;
+    case 61: return 0xCE99'E890'07C1'C911;
+    default: return std::nullopt;
+    }
+}
+
 namespace {
 
 void print_value(std::FILE *out, std::uint32_t bits) {

@@ -122,6 +122,28 @@ SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
 // The digest a conforming build gives for this stride, where it is known.
 std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride);
 
+// The sum of term(x) over the sweep's inputs (mod 2^64): at each position
+// x = i * stride, both x and x | 0x8000'0000.
+using DigestTerm = std::uint64_t (*)(std::uint32_t x);
+std::uint64_t sweep_digest(std::uint32_t stride, unsigned threads, DigestTerm term,
+                           const Progress &progress = {});
+
+// One input's share of the digest of a float function's results.
+template <float (*F)(float)>
+std::uint64_t function_digest_term(std::uint32_t x) {
+    return digest_term(x, bits_of(F(float_of(x))));
+}
+
+// _cchshf's two results at x, folded into one term.
+std::uint64_t cchshf_digest_term(std::uint32_t x);
+
+// Whether this build's _cchshf is made from the platform's expf, coshf and
+// sinhf (SUBRF_HOST_LIBM) rather than the library's own.
+bool cchshf_follows_platform();
+
+// The digest of _cchshf over the sweep in the default build, where known.
+std::optional<std::uint64_t> expected_cchshf_digest(std::uint32_t stride);
+
 struct CheckOptions {
     std::uint32_t stride = 1;
     unsigned threads = 0;  // 0: every core

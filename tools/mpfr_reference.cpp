@@ -270,6 +270,19 @@ float exp(float x) { return single_function(mpfr_exp, x); }
 float cosh(float x) { return single_function(mpfr_cosh, x); }
 float sinh(float x) { return single_function(mpfr_sinh, x); }
 
+float half_exp(float x) {
+    // e^x rounded as a float would be with every exponent one higher, then
+    // halved: exactly the rounding of e^x / 2, subnormals included.
+    constexpr Format SINGLE_TIMES_TWO{SINGLE.precision, SINGLE.emin + 1, SINGLE.emax + 1};
+    Number input(SINGLE.precision);
+    Number result(SINGLE.precision);
+    mpfr_set_flt(input.get(), x, MPFR_RNDN);
+    in_format(SINGLE_TIMES_TWO, result.get(),
+              [&](mpfr_ptr r) { return mpfr_exp(r, input.get(), MPFR_RNDN); });
+    mpfr_div_2ui(result.get(), result.get(), 1, MPFR_RNDN);
+    return mpfr_get_flt(result.get(), MPFR_RNDN);
+}
+
 double cosh_error_ulps(float x, float computed) {
     Number exact(WORKING);
     mpfr_set_flt(exact.get(), x, MPFR_RNDN);

@@ -52,6 +52,8 @@ double tangent_error_ulps(float re, float im, float t_re, float t_im);
 float exp(float x);
 float cosh(float x);
 float sinh(float x);
+// e^x / 2, correctly rounded to nearest float.
+float half_exp(float x);
 
 // |computed - cosh x| in ulps of the float binade that holds cosh x
 // (sinh x when of_sinh); computed must be finite.
