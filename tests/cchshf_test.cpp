@@ -26,14 +26,17 @@ Pair cchshf_bits(std::uint32_t x) {
     return {bits_of(c), bits_of(s)};
 }
 
-// The expected bits assume correctly rounded expf, coshf and sinhf. Where
-// this platform's function is not correctly rounded at a case, the test
-// says so and holds the case to the branch rule on the platform's value.
+// The expected bits are those of correctly rounded expf, coshf and sinhf,
+// which the library's own are. A build on the platform's functions
+// (SUBRF_HOST_LIBM) is held, where the platform's function is not
+// correctly rounded at a case, to the branch rule on the platform's value,
+// and the overflow window to 1 ulp in its own test.
 TEST(Cchshf, KnownCases) {
+    const bool follows_platform = subrf_conformance::cchshf_follows_platform();
     for (const auto &c : subrf_conformance::cchshf_cases()) {
-        if (c.branch == CchshfBranch::overflow_window) continue;  // its own test
+        if (follows_platform && c.branch == CchshfBranch::overflow_window) continue;
         Pair want{c.want_cosh, c.want_sinh};
-        if (!subrf_conformance::platform_is_correctly_rounded_at(c)) {
+        if (follows_platform && !subrf_conformance::platform_is_correctly_rounded_at(c)) {
             const auto rule = subrf_conformance::cchshf_rule_from_platform(c);
             want = {rule.cosh, rule.sinh};
             std::cout << "note: this platform's "

@@ -181,7 +181,10 @@ TEST(CchshfReference, OverflowWindowIsFiniteAndWithinOneUlp) {
 TEST(CchshfReference, NegativeSideKeepsTheFormula) {
     for (std::uint32_t xb = 0xC2B1'7218; xb <= 0xC2B4'0000; ++xb) {
         const float x = float_of(xb);
-        const auto want = subrf_conformance::cchshf_exponential_rule(std::exp(x));
+        // The library's own expf is correctly rounded; the platform's is
+        // what a SUBRF_HOST_LIBM build follows.
+        const float e = subrf_conformance::cchshf_follows_platform() ? std::exp(x) : mpfr_reference::exp(x);
+        const auto want = subrf_conformance::cchshf_exponential_rule(e);
         float c = 0.0f;
         float s = 0.0f;
         _cchshf(x, &c, &s);

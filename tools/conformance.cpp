@@ -456,19 +456,57 @@ public:
         summary("cchshf", matched, total);
     }
 
-    void sweep(const CheckOptions &options) {
-        Progress bar;
-        if (options.progress_bar) {
-            bar = [](double done) {
-                const int width = 40;
-                const int filled = static_cast<int>(done * width);
-                std::fprintf(stderr, "\r  sweeping [%.*s%*s] %3d%%", filled,
-                             "########################################", width - filled, "",
-                             static_cast<int>(done * 100.0));
-                std::fflush(stderr);
-            };
+    void build() {
+        std::fprintf(out_, "  build    cchshf on %s\n",
+                     cchshf_follows_platform()
+                         ? "the platform's expf, coshf and sinhf (SUBRF_HOST_LIBM)"
+                         : "the library's own correctly rounded expf, coshf and sinhf");
+    }
+
+    static Progress progress_bar(const CheckOptions &options, const char *what) {
+        if (!options.progress_bar) return {};
+        return [what](double done) {
+            const int width = 40;
+            const int filled = static_cast<int>(done * width);
+            std::fprintf(stderr, "\r  %s [%.*s%*s] %3d%%", what, filled,
+                         "########################################", width - filled, "",
+                         static_cast<int>(done * 100.0));
+            std::fflush(stderr);
+        };
+    }
+
+    // _cchshf over the same inputs: one answer on every platform, unless it
+    // follows the platform's functions.
+    void sweep_cchshf(const CheckOptions &options) {
+        if (cchshf_follows_platform()) {
+            std::fprintf(out_, "  skipped  cchshf sweep: its results follow the platform\n");
+            return;
         }
-        const SweepResult r = sweep_redupif(options.stride, options.threads, bar);
+        const std::uint64_t digest = sweep_digest(options.stride, options.threads, cchshf_digest_term,
+                                                  progress_bar(options, "cchshf "));
+        if (options.progress_bar) std::fprintf(stderr, "\r%60s\r", "");
+        const auto want = expected_cchshf_digest(options.stride);
+        const char *what = options.stride == 1 ? "all 2^32 inputs" : "inputs at a stride";
+        if (want && *want == digest) {
+            std::fprintf(out_, "  ok       cchshf sweep over %s (stride %u): digest 0x%016llX\n",
+                         what, options.stride, static_cast<unsigned long long>(digest));
+            return;
+        }
+        failed_ = true;
+        if (!want) {
+            std::fprintf(out_, "  FAIL     cchshf sweep (stride %u): digest 0x%016llX, none known "
+                               "for this stride\n",
+                         options.stride, static_cast<unsigned long long>(digest));
+        } else {
+            std::fprintf(out_, "  FAIL     cchshf sweep over %s: digest 0x%016llX, want 0x%016llX\n",
+                         what, static_cast<unsigned long long>(digest),
+                         static_cast<unsigned long long>(*want));
+        }
+    }
+
+    void sweep(const CheckOptions &options) {
+        const SweepResult r =
+            sweep_redupif(options.stride, options.threads, progress_bar(options, "redupif"));
         if (options.progress_bar) std::fprintf(stderr, "\r%60s\r", "");
         const std::uint64_t failures = r.odd_failures + r.class_failures + r.range_failures;
         if (failures != 0) {
@@ -503,11 +541,15 @@ public:
     bool passed() const { return !failed_; }
 
 private:
-    // The results follow the platform's expf, coshf and sinhf. Where one
-    // of them is not correctly rounded at a case, that is a property of
-    // the platform: the case is then held to the branch rule applied to
-    // the platform's own value.
+    // By default every case has its one answer. With SUBRF_HOST_LIBM the
+    // results follow the platform's expf, coshf and sinhf: where one of
+    // them is not correctly rounded at a case, that is a property of the
+    // platform, and the case is held to the branch rule applied to the
+    // platform's own value; in the overflow window to 1 ulp.
     bool cchshf_matches(const CchshfCase &c, CchshfPair got) {
+        if (!cchshf_follows_platform()) {
+            return same_result(got.cosh, c.want_cosh) && same_result(got.sinh, c.want_sinh);
+        }
         if (c.branch == overflow_window) {
             const bool finite_wanted = c.want_cosh != PLUS_INF;
             auto near = [&](std::uint32_t g) {
@@ -559,10 +601,12 @@ private:
 bool run_check(std::FILE *out, const CheckOptions &options) {
     std::fprintf(out, "subrf check\n");
     Checker checker(out);
+    checker.build();
     checker.redupif();
     checker.ctansf();
     checker.cchshf();
     checker.sweep(options);
+    checker.sweep_cchshf(options);
     std::fprintf(out, "verdict: %s\n",
                  checker.passed() ? "PASS, this build gives the specified bits"
                                   : "FAIL, this build does not give the specified bits");
