@@ -2,6 +2,7 @@
 
 #include "conformance.h"
 #include "mpfr_reference.h"
+#include "own_functions.h"
 #include "tangent.h"
 
 #include <subrf.h>
@@ -103,6 +104,20 @@ Outcome pair(Sample s) {
     return {true, e, static_cast<double>(c)};
 }
 
+// The library's own functions alone, each against its function.
+Outcome own_exp(Sample s) {
+    const float e = subrf_internal::_expf(s.x);
+    return {true, mpfr_reference::exp_error_ulps(s.x, e), static_cast<double>(e)};
+}
+Outcome own_cosh(Sample s) {
+    const float c = subrf_internal::_coshf(s.x);
+    return {true, mpfr_reference::cosh_error_ulps(s.x, c), static_cast<double>(c)};
+}
+Outcome own_sinh(Sample s) {
+    const float sh = subrf_internal::_sinhf(s.x);
+    return {true, mpfr_reference::sinh_error_ulps(s.x, sh), static_cast<double>(sh)};
+}
+
 constexpr double PI = 3.14159265358979323846;
 constexpr float SATURATION = 0x1.921FB6p+32f;  // 2^31 * pi as float: the multiple saturates
 constexpr float EXP_OVERFLOW = 88.7228317f;     // largest x with a finite expf(x)
@@ -169,6 +184,14 @@ std::vector<RegionPlan> region_plans() {
         {"tan z (example)", "platform ctanf, |a - pi/2|, |b| <= 0.1", "tan z", true, near_pole,
          [](Sample s) { return tangent_of(s, std::tan(std::complex<float>(s.x, s.im))); }},
 
+        // Correctly rounded by construction, and over every float (the MPFR
+        // comparison in reference/): sampled here beside the rest.
+        {"_expf (own)", "-87.34 <= x <= 88.72", "e^x", false,
+         [](G &g) { return Sample{uniform(g, EXP_SUBNORMAL, EXP_OVERFLOW), 0}; }, own_exp},
+        {"_coshf (own)", "2^-126 <= |x| <= 89.41", "cosh x", false,
+         [](G &g) { return Sample{uniform_bits(g, 0x1p-126f, COSH_OVERFLOW), 0}; }, own_cosh},
+        {"_sinhf (own)", "2^-126 <= |x| <= 89.41", "sinh x", false,
+         [](G &g) { return Sample{uniform_bits(g, 0x1p-126f, COSH_OVERFLOW), 0}; }, own_sinh},
         {"_cchshf", "coshf/sinhf branch, |x| <= 0.5", "cosh x, sinh x", false,
          [](G &g) { return Sample{uniform(g, -0.5, 0.5), 0}; }, pair},
         {"_cchshf", "exponential branch, 0.5 < |x| < 87.34", "cosh x, sinh x", false,

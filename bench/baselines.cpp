@@ -38,4 +38,8 @@ void bare_formula(float x, float *c, float *s) {
     *c = e + h;
 }
 
+float platform_expf(float x) { return std::exp(x); }
+float platform_coshf(float x) { return std::cosh(x); }
+float platform_sinhf(float x) { return std::sinh(x); }
+
 }  // namespace subrf_baselines

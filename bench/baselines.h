@@ -15,6 +15,10 @@ void cosh_and_sinh_apart(float x, float *c, float *s);   // coshf and sinhf
 // The pair's own formula without the check for expf's overflow, to show
 // what that check costs.
 void bare_formula(float x, float *c, float *s);
+// The platform's own expf, coshf and sinhf, against the library's.
+float platform_expf(float x);
+float platform_coshf(float x);
+float platform_sinhf(float x);
 
 }  // namespace subrf_baselines
 

@@ -15,6 +15,9 @@ BASELINES = {
     "redupif": ["remainderf", "nearbyint_double"],
     "ctansf": ["cos_cosh_double"],
     "cchshf": ["coshf+sinhf", "bare_formula"],
+    "expf": ["libm_expf"],
+    "coshf": ["libm_coshf"],
+    "sinhf": ["libm_sinhf"],
 }
 
 

@@ -1,9 +1,11 @@
 // Throughput and latency of the three routines, next to what a user would
-// call instead, measured in the same run. bench/ratios.py turns the
+// call instead, and of the library's own expf, coshf and sinhf next to the
+// platform's, measured in the same run. bench/ratios.py turns the
 // results into ratios; no figure here is a pass or fail.
 #include <subrf.h>
 
 #include "baselines.h"
+#include "own_functions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -160,6 +162,28 @@ void register_all() {
         benchmark::RegisterBenchmark(("throughput/cos_cosh_double/" + n).c_str(), throughput_complex<tan_denominator_in_double>, in);
         benchmark::RegisterBenchmark(("latency/ctansf/" + n).c_str(), latency_complex<series>, in);
         benchmark::RegisterBenchmark(("latency/cos_cosh_double/" + n).c_str(), latency_complex<tan_denominator_in_double>, in);
+    }
+    // The library's own functions against the platform's, on the ranges
+    // _cchshf takes them on, and the other side of 0.5 for the pair.
+    static const Range function_ranges[] = {
+        {"abs<=0.5", magnitude(0.0f, 0.5f, 41)},
+        {"0.5<abs<=80", magnitude(0.5f, 80.0f, 42)},
+    };
+    for (const Range &r : function_ranges) {
+        const auto &in = r.in;
+        const std::string n = r.name;
+        benchmark::RegisterBenchmark(("throughput/expf/" + n).c_str(), throughput<subrf_internal::_expf>, in);
+        benchmark::RegisterBenchmark(("throughput/libm_expf/" + n).c_str(), throughput<platform_expf>, in);
+        benchmark::RegisterBenchmark(("latency/expf/" + n).c_str(), latency<subrf_internal::_expf>, in);
+        benchmark::RegisterBenchmark(("latency/libm_expf/" + n).c_str(), latency<platform_expf>, in);
+        benchmark::RegisterBenchmark(("throughput/coshf/" + n).c_str(), throughput<subrf_internal::_coshf>, in);
+        benchmark::RegisterBenchmark(("throughput/libm_coshf/" + n).c_str(), throughput<platform_coshf>, in);
+        benchmark::RegisterBenchmark(("latency/coshf/" + n).c_str(), latency<subrf_internal::_coshf>, in);
+        benchmark::RegisterBenchmark(("latency/libm_coshf/" + n).c_str(), latency<platform_coshf>, in);
+        benchmark::RegisterBenchmark(("throughput/sinhf/" + n).c_str(), throughput<subrf_internal::_sinhf>, in);
+        benchmark::RegisterBenchmark(("throughput/libm_sinhf/" + n).c_str(), throughput<platform_sinhf>, in);
+        benchmark::RegisterBenchmark(("latency/sinhf/" + n).c_str(), latency<subrf_internal::_sinhf>, in);
+        benchmark::RegisterBenchmark(("latency/libm_sinhf/" + n).c_str(), latency<platform_sinhf>, in);
     }
     static const Range pair_ranges[] = {
         {"abs<=0.5", magnitude(0.0f, 0.5f, 31)},

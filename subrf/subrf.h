@@ -1,8 +1,7 @@
 /* subrf: single-precision support routines for complex functions.
  *
- * Every result of _redupif and _ctansf is specified to the bit and is the
- * same on every platform with IEEE 754 single and double arithmetic.
- * _cchshf follows the platform's expf, coshf and sinhf.
+ * Every result is specified to the bit and is the same on every platform
+ * with IEEE 754 single and double arithmetic.
  *
  * This header compiles as C (C99 and later) and as C++ (C++17 and later).
  * The three entry points have C linkage and the platform's C ABI.
@@ -64,8 +63,11 @@ SUBRF_API float _ctansf(subrf_complex_float z);
 /* Stores cosh x in *cosh_x and sinh x in *sinh_x, each written once.
  * For |x| <= 0.5 they are coshf(x) and sinhf(x); otherwise both come from
  * one expf(x) as e/2 + 1/(2e) and e/2 - 1/(2e). Where expf(x) overflows
- * for a finite x, the results stay finite and within 1 ulp while cosh x
- * is below 2^128. +-inf gives +inf and +-inf; NaN gives NaN for both. */
+ * for a finite x, both are e^x/2 correctly rounded, finite while cosh x is
+ * below 2^128. +-inf gives +inf and +-inf; NaN gives NaN for both. expf,
+ * coshf and sinhf are the library's own and correctly rounded, so the
+ * results are the same on every platform, unless the library was built
+ * with SUBRF_HOST_LIBM, which takes the platform's instead. */
 SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);
 
 #ifdef __cplusplus

@@ -43,13 +43,18 @@ TEST(Accuracy, EveryRegionWithinItsMeasuredBound) {
         {"_ctansf odd multiple, on the line |2b| = |x| <= 0.5", {2.0, 0.0, 0.26}},
         // The example tangent with the series denominator near the poles.
         {"tan z (example) series denominator, |a - pi/2|, |b| <= 0.1", {6.0, -inf, inf}},
-        {"_cchshf coshf/sinhf branch, |x| <= 0.5", {2.0, 1.0, 1.1277}},
+        // The library's own functions are correctly rounded.
+        {"_expf (own) -87.34 <= x <= 88.72", {0.5, 1.0e-38, 3.403e38}},
+        {"_coshf (own) 2^-126 <= |x| <= 89.41", {0.5, 1.0, 3.403e38}},
+        {"_sinhf (own) 2^-126 <= |x| <= 89.41", {0.5, -3.403e38, 3.403e38}},
+        // So the small branch is too; the exponential branch rounds e, 1/2e
+        // and their sum, and the negative tail loses precision to the
+        // subnormal exponential.
+        {"_cchshf coshf/sinhf branch, |x| <= 0.5", {0.5, 1.0, 1.1277}},
         {"_cchshf exponential branch, 0.5 < |x| < 87.34", {2.5, 1.1276, 4.3e37}},
-        // Follows expf and coshf/sinhf of this platform (glibc here); the
-        // negative tail loses precision to the subnormal exponential.
         {"_cchshf exponential branch, 87.34 <= x <= 88.72", {0.51, 4.2e37, 1.71e38}},
         {"_cchshf negative tail, -89.42 < x < -87.34", {9.0, 4.2e37, 3.403e38}},
-        {"_cchshf overflow window, 88.72 < x < 89.42", {0.5001, 1.7e38, 3.403e38}},
+        {"_cchshf overflow window, 88.72 < x < 89.42", {0.5, 1.7e38, 3.403e38}},
     };
     // Reported, not promised: outside the reduction's reach the series
     // approximates nothing and can even be -inf; the direct denominator and

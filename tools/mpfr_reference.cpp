@@ -283,6 +283,13 @@ float half_exp(float x) {
     return mpfr_get_flt(result.get(), MPFR_RNDN);
 }
 
+double exp_error_ulps(float x, float computed) {
+    Number exact(WORKING);
+    mpfr_set_flt(exact.get(), x, MPFR_RNDN);
+    mpfr_exp(exact.get(), exact.get(), MPFR_RNDN);
+    return ulps_from(computed, exact.get());
+}
+
 double cosh_error_ulps(float x, float computed) {
     Number exact(WORKING);
     mpfr_set_flt(exact.get(), x, MPFR_RNDN);

@@ -57,6 +57,7 @@ float half_exp(float x);
 
 // |computed - cosh x| in ulps of the float binade that holds cosh x
 // (sinh x when of_sinh); computed must be finite.
+double exp_error_ulps(float x, float computed);
 double cosh_error_ulps(float x, float computed);
 double sinh_error_ulps(float x, float computed);
 
