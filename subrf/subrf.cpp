@@ -212,15 +212,19 @@ constexpr double FAST_PATH_ERROR = 0x1p-47;
 // 2^-50.8 relative.
 double exp_in_double(float x) {
     const double xd = static_cast<double>(x);
-    const double kd = (xd * THIRTY_TWO_OVER_LN2 + ROUND_TO_INTEGER) - ROUND_TO_INTEGER;
+    // k sits in the low bits of the shifted sum, in two's complement.
+    const double shifted = xd * THIRTY_TWO_OVER_LN2 + ROUND_TO_INTEGER;
+    const auto k_bits = std::bit_cast<std::uint64_t>(shifted);
+    const double kd = shifted - ROUND_TO_INTEGER;  // |k| <= 6925
     const double r = (xd - kd * LN2_OVER_32_HI) - kd * LN2_OVER_32_LO;
-    const auto k = static_cast<std::int32_t>(kd);  // |k| <= 6925
     // 2^(k >> 5) * 2^((k & 31)/32): the power of two goes into the exponent
-    // field of the table's entry, exactly.
+    // field of the table's entry, exactly; the bits shifted out, and the
+    // carry out of the top, are the sum's own.
     const double scale = std::bit_cast<double>(
-        std::bit_cast<std::uint64_t>(EXP2_J_OVER_32[k & 31]) +
-        (static_cast<std::uint64_t>(static_cast<std::int64_t>(k >> 5)) << 52));
-    const double p = r + r * r * (EXP_C2 + r * (EXP_C3 + r * (EXP_C4 + r * EXP_C5)));
+        std::bit_cast<std::uint64_t>(EXP2_J_OVER_32[k_bits & 31]) + ((k_bits >> 5) << 52));
+    // e^r - 1, in two halves that do not wait for each other.
+    const double r2 = r * r;
+    const double p = r + r2 * ((EXP_C2 + r * EXP_C3) + r2 * (EXP_C4 + r * EXP_C5));
     return scale + scale * p;
 }
 
@@ -353,13 +357,23 @@ float round_to_float(DoubleDouble v) {
 }
 
 // Whether every value within FAST_PATH_ERROR of y rounds to the same float;
-// if so, that float is stored. Its upper end keeps y's sign at zero.
+// if so, that float is stored.
 bool rounds_alike(double y, float &result) {
+    result = static_cast<float>(y);
+    const auto bits = std::bit_cast<std::uint64_t>(y);
+    // Where the float would be normal, the 29 bits of y's significand below
+    // a float's decide, and the only boundary among them is the midpoint
+    // 2^28. FAST_PATH_ERROR is at most 64 ulps of y, whatever its binade.
+    constexpr std::uint64_t LOW_BITS = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t MIDPOINT = std::uint64_t{1} << 28;
+    constexpr std::uint64_t MARGIN = 64;
+    constexpr std::uint64_t FLOAT_NORMAL_EXPONENT = 1023 - 126;  // 2^-126
+    if (((bits >> 52) & 0x7FF) >= FLOAT_NORMAL_EXPONENT) {
+        return ((bits - (MIDPOINT - MARGIN)) & LOW_BITS) > 2 * MARGIN;
+    }
+    // A subnormal float or zero: round both ends of the interval.
     const double margin = y * FAST_PATH_ERROR;
-    const float low = static_cast<float>(y - margin);
-    const float high = static_cast<float>(y + margin);
-    result = high;
-    return low == high;
+    return static_cast<float>(y - margin) == static_cast<float>(y + margin);
 }
 
 }  // namespace

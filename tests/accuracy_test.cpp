@@ -3,6 +3,7 @@
 // figures over more samples) and are asserted with a small margin, so that
 // a change that makes the results worse fails.
 #include "accuracy.h"
+#include "conformance.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,12 @@ TEST(Accuracy, EveryRegionWithinItsMeasuredBound) {
     };
     const auto regions = subrf_accuracy::measure(SAMPLES, THREADS);
     ASSERT_EQ(regions.size(), bounds.size() + reported_only.size());
+    // Built on the platform's functions, _cchshf has the platform's accuracy.
+    const bool follows_platform = subrf_conformance::cchshf_follows_platform();
     for (const auto &r : regions) {
         const std::string key = r.routine + " " + r.region;
         if (reported_only.contains(key)) continue;
+        if (follows_platform && (key.starts_with("_cchshf") || key.find("(own)") != std::string::npos)) continue;
         const auto it = bounds.find(key);
         ASSERT_NE(it, bounds.end()) << "no bound for " << key;
         EXPECT_GT(r.samples, SAMPLES / 2) << key;
