@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Largest errors of the three routines against the true functions, region
 // by region, measured with MPFR on seeded samples.
 #ifndef SUBRF_ACCURACY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accuracy of the routines against MPFR.
 //
 //   subrf_accuracy [SAMPLES_PER_REGION [THREADS]]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the accuracy pictures from the accuracy report's data.
 
     plot_accuracy.py --report PATH/subrf_accuracy [--out DIR] [--grid N] [--points N]

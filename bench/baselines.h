@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a user would call instead of the library's routines. They live in a
 // translation unit of their own, like the library's entry points, so that
 // every call in the benchmark is an out-of-line call to another object.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the benchmark and prints a table of ratios: each routine's median
 time over its baseline's median time, from the same run. Below 1 means the
 routine is faster.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput and latency of the three routines, next to what a user would
 // call instead, and of the library's own expf, coshf and sinhf next to the
 // platform's, measured in the same run. bench/ratios.py turns the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Finds MPFR (and the GMP it is built on) and defines MPFR::MPFR.
 find_path(MPFR_INCLUDE_DIR mpfr.h)
 find_library(MPFR_LIBRARY mpfr)

@@ -1,21 +1,29 @@
+# SPDX-License-Identifier: MIT
 include(CMakePackageConfigHelpers)
 
+# Three components, as a distribution packages them: the shared library
+# (runtime), the files to build against it (dev), and the tool (tool).
 install(TARGETS subrf EXPORT subrfTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+if(TARGET subrf_static)
+  install(TARGETS subrf_static ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+endif()
 
 set(SUBRF_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/subrf)
-install(EXPORT subrfTargets NAMESPACE subrf:: DESTINATION ${SUBRF_CMAKE_DIR})
+install(EXPORT subrfTargets NAMESPACE subrf:: DESTINATION ${SUBRF_CMAKE_DIR} COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/subrfConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/subrfConfig.cmake
   INSTALL_DESTINATION ${SUBRF_CMAKE_DIR})
+# A release that changes any result raises the minor version, so only the
+# same major and minor version satisfies a request.
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/subrfConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
+  COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/subrfConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/subrfConfigVersion.cmake
-  DESTINATION ${SUBRF_CMAKE_DIR})
+  DESTINATION ${SUBRF_CMAKE_DIR} COMPONENT dev)
 
 # pkg-config: the paths are written relative to ${prefix} where they lie
 # under it, and as given where CMAKE_INSTALL_LIBDIR or ..._INCLUDEDIR is
@@ -51,4 +59,61 @@ if(SUBRF_LIBM)
   endif()
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/subrf.pc.in ${CMAKE_CURRENT_BINARY_DIR}/subrf.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/subrf.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/subrf.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT dev)
+
+# Each component's documentation under the name of its Debian package:
+# the licence as its copyright file, the changelog, and in Debian's form
+# the release's changelog entry, compressed as Debian installs them.
+find_program(SUBRF_GZIP gzip)
+set(SUBRF_DOC_DIR ${CMAKE_CURRENT_BINARY_DIR}/doc)
+string(TIMESTAMP SUBRF_RELEASE_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
+file(WRITE ${SUBRF_DOC_DIR}/changelog
+  "subrf (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+  "  * Release ${PROJECT_VERSION}; its changes are in CHANGELOG.md beside this file.\n\n"
+  " -- The subrf developers <subrf-devel@example.org>  ${SUBRF_RELEASE_DATE}\n")
+
+# Installs FILE as NAME, gzipped where gzip is found, into DESTINATION.
+function(subrf_install_compressed file name destination component)
+  if(SUBRF_GZIP)
+    set(gz ${SUBRF_DOC_DIR}/${component}/${name}.gz)
+    add_custom_command(OUTPUT ${gz}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${SUBRF_DOC_DIR}/${component}
+      COMMAND ${SUBRF_GZIP} -9nc ${file} > ${gz}
+      DEPENDS ${file} VERBATIM)
+    string(MAKE_C_IDENTIFIER "subrf_gz_${component}_${name}" target)
+    add_custom_target(${target} ALL DEPENDS ${gz})
+    install(FILES ${gz} DESTINATION ${destination} COMPONENT ${component})
+  else()
+    install(FILES ${file} DESTINATION ${destination} RENAME ${name} COMPONENT ${component})
+  endif()
+endfunction()
+
+foreach(component_package runtime:libsubrf${PROJECT_VERSION_MAJOR} dev:libsubrf-dev tool:subrf)
+  string(REPLACE ":" ";" pair ${component_package})
+  list(GET pair 0 component)
+  list(GET pair 1 package)
+  set(dir ${CMAKE_INSTALL_DATADIR}/doc/${package})
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${dir} RENAME copyright COMPONENT ${component})
+  install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${dir} COMPONENT ${component})
+  subrf_install_compressed(${SUBRF_DOC_DIR}/changelog changelog ${dir} ${component})
+endforeach()
+
+# The section 3 page, from the header's comments, with a page for each
+# routine that leads to it.
+set(SUBRF_MAN3 ${CMAKE_CURRENT_BINARY_DIR}/man/subrf.3)
+add_custom_command(OUTPUT ${SUBRF_MAN3}
+  COMMAND ${CMAKE_COMMAND} -DHEADER=${PROJECT_SOURCE_DIR}/subrf/subrf.h -DVERSION=${PROJECT_VERSION}
+    -DOUT=${SUBRF_MAN3} -P ${CMAKE_CURRENT_LIST_DIR}/subrf_manpage3.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/subrf/subrf.h ${CMAKE_CURRENT_LIST_DIR}/subrf_manpage3.cmake
+  COMMENT "Writing subrf(3) from subrf.h" VERBATIM)
+subrf_install_compressed(${SUBRF_MAN3} subrf.3 ${CMAKE_INSTALL_MANDIR}/man3 dev)
+foreach(routine _redupif _ctansf _cchshf)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/${routine}.3 ".so man3/subrf.3\n")
+  subrf_install_compressed(${CMAKE_CURRENT_BINARY_DIR}/man/${routine}.3 ${routine}.3
+    ${CMAKE_INSTALL_MANDIR}/man3 dev)
+endforeach()
+
+if(PROJECT_IS_TOP_LEVEL)
+  include(${CMAKE_CURRENT_LIST_DIR}/SubrfPackage.cmake)
+endif()

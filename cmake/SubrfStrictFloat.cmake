@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compile options under which float and double code gives the same bits on
 # every target: no multiply-add contraction (GCC contracts by default, even
 # across statements) and, on 32-bit x86, SSE arithmetic instead of the x87's

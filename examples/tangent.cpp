@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tangent.h"
 
 #include <subrf.h>

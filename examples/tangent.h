@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tan z for a single-precision complex z, as a math library's ctanf might
 // build it from subrf:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints tan z near a pole of the tangent three ways: with the series
 // denominator, with the direct one, and from the platform's std::tan.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the tool's command line. The input is split at NUL
 // bytes into arguments after "subrf"; the conformance check itself is
 // replaced by a stand-in, so that every command line stays fast.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // subrf: reduction modulo pi, the series for cosh y - cos x, and the
 // cosh/sinh pair. Every step below is one IEEE 754 operation rounded to
 // nearest in the precision its type names; the guards make sure the

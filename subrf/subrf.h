@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* subrf: single-precision support routines for complex functions.
  *
  * Every result is specified to the bit and is the same on every platform
@@ -5,9 +6,32 @@
  *
  * This header compiles as C (C99 and later) and as C++ (C++17 and later).
  * The three entry points have C linkage and the platform's C ABI.
+ *
+ * The float environment: results are specified in the default rounding
+ * mode (to nearest) only; under another mode the routines still run and
+ * give other bits (_redupif(3) is 0xBE10FDAB rounding downward, 0xBE10FDAA
+ * to nearest). They leave the rounding mode alone and neither test nor
+ * clear the status flags, which are raised as the arithmetic raises them:
+ * _ctansf(0) raises invalid and returns +0, _ctansf(8i) raises invalid and
+ * overflow and returns +inf, finite normal _ctansf results can raise
+ * underflow, and _cchshf(87) raises underflow though both its results are
+ * normal. They never set errno (a SUBRF_HOST_LIBM build: where the
+ * platform's expf, coshf or sinhf sets it).
+ *
+ * Every routine is reentrant and thread-safe: no state, no locks, no
+ * allocation.
  */
 #ifndef SUBRF_H
 #define SUBRF_H
+
+/* The version of this header and its library. A patch release never
+ * changes a result's bits; a release that changes any result raises the
+ * minor version; the ABI changes only with the major version.
+ * SUBRF_VERSION is 10200 for 1.2.0. */
+#define SUBRF_VERSION_MAJOR 1
+#define SUBRF_VERSION_MINOR 2
+#define SUBRF_VERSION_PATCH 0
+#define SUBRF_VERSION (SUBRF_VERSION_MAJOR * 10000 + SUBRF_VERSION_MINOR * 100 + SUBRF_VERSION_PATCH)
 
 /* The library is built with hidden visibility; only these are exported.
  * Windows has no ELF visibility, and the library is static there. */
@@ -30,7 +54,10 @@ typedef float _Complex subrf_complex_float;
 
 /* x - n*pi, with n = x/pi rounded half away from zero, the quotient taken
  * with pi rounded to float and pi subtracted in three pieces in double.
- * The result lies within about +-pi/2; where |x/pi| reaches 2^31 the
+ * The result lies within about +-pi/2 while |x| <= 2^24 (a hair beyond it
+ * where the float quotient rounds up to the next multiple, as for
+ * 1.57079625). Above 2^24 the multiple is coarse and results grow to
+ * several hundred (6e9 gives 367.88913); where |x/pi| reaches 2^31 the
  * multiple saturates and the result is far outside that range.
  * +-0 gives +-0, +-inf gives +-inf, NaN gives NaN. */
 SUBRF_API float _redupif(float x);
@@ -46,7 +73,9 @@ SUBRF_API float _redupif(float x);
  * one from about 6.796 on, gives +inf. For |2a| beyond 2^24 the reduction
  * is coarse and from 2^31*pi it saturates: x then leaves +-pi/2 and the
  * result approximates nothing (1e10 + i gives -inf). */
-#if defined(__clang__) && defined(__powerpc__) && !defined(__powerpc64__)
+#if !(defined(__clang__) && defined(__powerpc__) && !defined(__powerpc64__))
+SUBRF_API float _ctansf(subrf_complex_float z);
+#else
 /* 32-bit PowerPC: GCC, which builds the platform's C library, passes a
  * _Complex float in r3 and r4 as the bits of its real and imaginary parts;
  * clang passes a pointer to it in r3. Under clang the exported _ctansf is
@@ -56,11 +85,11 @@ SUBRF_API float _redupif(float x);
 SUBRF_API float subrf_ctansf_parts_in_words(__UINT32_TYPE__ re_bits, __UINT32_TYPE__ im_bits)
     __asm__("_ctansf");
 #define SUBRF_CTANSF_IN_WORDS 1
-#else
-SUBRF_API float _ctansf(subrf_complex_float z);
 #endif
 
-/* Stores cosh x in *cosh_x and sinh x in *sinh_x, each written once.
+/* Stores cosh x in *cosh_x and sinh x in *sinh_x, each written once: for
+ * |x| <= 0.5 cosh first, otherwise sinh first. Where cosh_x == sinh_x the
+ * location so holds sinh x for |x| <= 0.5 and cosh x otherwise.
  * For |x| <= 0.5 they are coshf(x) and sinhf(x); otherwise both come from
  * one expf(x) as e/2 + 1/(2e) and e/2 - 1/(2e). Where expf(x) overflows
  * for a finite x, both are e^x/2 correctly rounded, finite while cosh x is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accuracy of each routine, region by region, against MPFR. The
 // bounds were measured first (bench's subrf_accuracy prints the same
 // figures over more samples) and are asserted with a small margin, so that

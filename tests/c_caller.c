@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C caller: compiled as C, it passes the complex argument as a
  * float _Complex by value and so exercises the C ABI of all three entry
  * points. Exit status 0 when every result has its bits. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which branch _cchshf takes, seen through the stand-ins for coshf, sinhf
 // and expf: at 0.5 the real functions give the same bits on both branches
 // on some platforms, so only the stand-ins tell the branches apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled with the library's float options, and nothing else: if those
 // let the compiler fuse a multiply and an add, these do.
 #include "contraction_probe.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #ifndef SUBRF_TESTS_CONTRACTION_PROBE_H
 #define SUBRF_TESTS_CONTRACTION_PROBE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's compile options must keep a * b + c as two roundings on a
 // target with fused multiply-add (AArch64 and PowerPC always; x86-64 when
 // the probe is also built with -mfma and the processor has it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ caller: passes std::complex<float> by value through the header's
 // overload, and calls the other two entry points. Exit status 0 when
 // every result has its bits.

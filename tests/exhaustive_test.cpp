@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // _redupif over every float (or, under emulation, at a fixed stride).
 //
 // The expected digests were first computed by the native x86-64 build and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The header compiles as strict C99. */
 #include <subrf.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header compiles as C++17 and its overload takes std::complex<float>.
 #include <subrf.h>
 

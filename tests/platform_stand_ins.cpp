@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-ins for the platform's coshf, sinhf and expf, linked into the
 // branch test in place of the math library's. They return markers that no
 // real cosh or sinh would: coshf(x) = 100 + x and sinhf(x) = 200 + x, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiles the README's C quick start exactly as it stands with COMPILER,
 # links it with the build's own C compiler and flags (LINKER, LINK_FLAGS,
 # separated by '|'), runs it, and checks that it prints what its comment

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks against references computed independently with MPFR.
 #include "mpfr_reference.h"
 #include "test_support.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the tool with ARGS (separated by '|') and checks its exit status and
 # what it printed: cmake -DTOOL=... -DARGS=a|b -DEXIT=n [-DSTDOUT=regex]
 # [-DSTDERR=regex] [-DEMULATOR=...] [-DEMPTY_LAST_ARG=ON] -P run_cli.cmake

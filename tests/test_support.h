@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bit-level assertions for the tests.
 #ifndef SUBRF_TESTS_TEST_SUPPORT_H
 #define SUBRF_TESTS_TEST_SUPPORT_H

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for aarch64-linux-gnu, run under qemu-aarch64 from qemu-user.
 # Debian: g++-aarch64-linux-gnu qemu-user googletest
 set(SUBRF_CROSS_TRIPLE aarch64-linux-gnu)

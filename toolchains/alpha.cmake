@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for alpha-linux-gnu (64-bit Alpha; its C library is libc6.1),
 # run under qemu-alpha from qemu-user.
 # Debian: g++-alpha-linux-gnu qemu-user googletest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for arm-linux-gnueabi (32-bit ARM, soft-float: every float
 # operation in software), run under qemu-arm from qemu-user.
 # Debian: g++-arm-linux-gnueabi qemu-user googletest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for arm-linux-gnueabihf (32-bit ARM with VFP, hard-float ABI),
 # run under qemu-arm from qemu-user.
 # Debian: g++-arm-linux-gnueabihf qemu-user googletest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for aarch64-linux-gnu with clang instead of GCC, run under
 # qemu-aarch64 from qemu-user.
 # Debian: clang g++-aarch64-linux-gnu qemu-user googletest

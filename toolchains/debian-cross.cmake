@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The body every cross toolchain here shares: Debian's cross compilers for
 # SUBRF_CROSS_TRIPLE, their sysroot under /usr/<triple>, and the matching
 # qemu-user to run what they build. The per-target files set the triple,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for hppa-linux-gnu (PA-RISC, legacy NaN encoding, default NaN
 # 0x7FA00000), run under qemu-hppa from qemu-user.
 # Debian: g++-hppa-linux-gnu qemu-user googletest

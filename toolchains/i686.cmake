@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for i686-linux-gnu, run under qemu-i386 from qemu-user.
 # Debian: g++-i686-linux-gnu qemu-user googletest
 set(SUBRF_CROSS_TRIPLE i686-linux-gnu)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for mips-linux-gnu (32-bit big-endian MIPS, legacy NaN
 # encoding), run under qemu-mips from qemu-user.
 # Debian: g++-mips-linux-gnu qemu-user googletest

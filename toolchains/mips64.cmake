@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for mips64-linux-gnuabi64 (64-bit big-endian MIPS, n64 ABI,
 # legacy NaN encoding), run under qemu-mips64 from qemu-user.
 # Debian: g++-mips64-linux-gnuabi64 qemu-user googletest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for mips64el-linux-gnuabi64 (64-bit little-endian MIPS, n64
 # ABI), run under qemu-mips64el from qemu-user.
 # Debian: g++-mips64el-linux-gnuabi64 qemu-user googletest

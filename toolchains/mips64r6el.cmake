@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for mipsisa64r6el-linux-gnuabi64 (MIPS R6: IEEE 754-2008 NaN
 # encoding, fused multiply-add in hardware), run under qemu-mips64el from
 # qemu-user.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for powerpc-linux-gnu, run under qemu-ppc from qemu-user.
 # Debian: g++-powerpc-linux-gnu qemu-user googletest
 set(SUBRF_CROSS_TRIPLE powerpc-linux-gnu)

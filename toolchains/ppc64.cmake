@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for powerpc64-linux-gnu (POWER 64-bit big-endian, ELFv1 ABI),
 # run under qemu-ppc64 from qemu-user.
 # Debian: g++-powerpc64-linux-gnu qemu-user googletest

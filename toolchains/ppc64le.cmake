@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for powerpc64le-linux-gnu (POWER little-endian, fused multiply-
 # add), run under qemu-ppc64le from qemu-user.
 # Debian: g++-powerpc64le-linux-gnu qemu-user googletest

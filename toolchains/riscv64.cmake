@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for riscv64-linux-gnu (RISC-V 64, fused multiply-add in
 # hardware), run under qemu-riscv64 from qemu-user.
 # Debian: g++-riscv64-linux-gnu qemu-user googletest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for s390x-linux-gnu (s390x, 64-bit big-endian), run under
 # qemu-s390x from qemu-user.
 # Debian: g++-s390x-linux-gnu qemu-user googletest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for sparc64-linux-gnu (64-bit big-endian SPARC; default NaN
 # 0x7FFFFFFF), run under qemu-sparc64 from qemu-user.
 # Debian: g++-sparc64-linux-gnu qemu-user googletest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for Windows x64 (x86_64-w64-mingw32, the Windows x64 C ABI:
 # an 8-byte _Complex float passes in a general register), linked
 # statically and run under wine64.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The subrf tool's command line: number parsing and command dispatch.
 
 #include "cli.h"
@@ -34,7 +35,8 @@ constexpr const char *USAGE =
     "  subrf redupif X...          x reduced modulo pi, for each X\n"
     "  subrf ctansf RE IM          the series for cosh 2|IM| - cos(reduced 2|RE|)\n"
     "  subrf cchshf X...           cosh X and sinh X, for each X\n"
-    "  subrf help                  this text\n"
+    "  subrf version               the library's version (also --version)\n"
+    "  subrf help                  this text (also --help)\n"
     "numbers: decimal (3, -1e10, inf, nan), hex-float (0x1.921fb6p+1), or the\n"
     "bits of a float as 'bits:' and up to 8 hex digits (bits:40490FDB).\n"
     "Decimal and hex-float round to the nearest float; a finite value beyond\n"
@@ -209,6 +211,12 @@ int run(int argc, char **argv, std::FILE *out, std::FILE *err, const CheckRunner
     if (command == "redupif") return run_redupif(io, count, args);
     if (command == "ctansf") return run_ctansf(io, count, args);
     if (command == "cchshf") return run_cchshf(io, count, args);
+    if (command == "version" || command == "--version") {
+        if (count != 0) return usage_error(io, "version takes no arguments; extra argument", args[0]);
+        std::fprintf(out, "subrf %d.%d.%d\n", SUBRF_VERSION_MAJOR, SUBRF_VERSION_MINOR,
+                     SUBRF_VERSION_PATCH);
+        return EXIT_SUCCESS;
+    }
     if (command == "help" || command == "--help" || command == "-h") {
         if (count != 0) return usage_error(io, "help takes no arguments; extra argument", args[0]);
         std::fputs(USAGE, out);

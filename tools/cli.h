@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The subrf tool's command line, apart from its main so that the fuzzer
 // can drive it: number parsing and command dispatch.
 #ifndef SUBRF_CLI_H

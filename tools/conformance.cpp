@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "conformance.h"
 
 #include <subrf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conformance data and checks shared by `subrf check` and the tests: the
 // known cases as input bits next to expected bits, and the sweep of
 // _redupif over every float.

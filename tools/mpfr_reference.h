@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Independent references computed with MPFR: each IEEE operation is
 // carried out at its own precision and exponent range, subnormals
 // included, so no hardware float arithmetic takes part.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the sweep digest of _redupif computed without the library and
 // without hardware float arithmetic: every result comes from the MPFR
 // emulation of the reduction. This is how the expected digests were

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // subrf: shows what the library computes, and checks that a build of it
 // gives the specified bits.
 #include "cli.h"

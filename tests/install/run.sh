@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs subrf into temporary prefixes and builds two consumers against
 # the installed trees, as a user would:
 #   - static, relative libdir, prefix given at install time: a C program
 #     through pkg-config, with and without --static;
 #   - shared, absolute libdir: a C++ program through find_package, and the
 #     shared library exports the three entry points and nothing else;
-#   - add_subdirectory: the C++ program again, with no tests or tools built.
+#   - add_subdirectory: the C++ program again, with no tests or tools built;
+#   - the installed manual pages render without warnings, a shared install
+#     in a prefix of its own runs its tool, and find_package refuses an
+#     older minor version.
 # Both consumers must print tests/install/expected.txt. The cchshf line
 # assumes a correctly rounded expf at 1, as glibc's is.
 set -euo pipefail
@@ -31,6 +35,24 @@ cc -std=c11 -o "$work/c-consumer-plain" "$here/c_pkgconfig/main.c" \
   $(pkg-config --cflags subrf) $(pkg-config --libs subrf)
 "$work/c-consumer-plain" | diff -u "$here/expected.txt" -
 
+echo "-- the installed manual pages render without warnings"
+pages=("$work"/static/share/man/man1/subrf.1* "$work"/static/share/man/man3/*.3*)
+test "${#pages[@]}" -eq 5
+for page in "${pages[@]}"; do
+  warnings="$(cd "$work/static/share/man" && MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+  if [ -n "$warnings" ]; then
+    echo "$page: $warnings" >&2
+    exit 1
+  fi
+done
+
+echo "-- shared install in a prefix of its own: the tool finds its library"
+cmake -S "$source_dir" -B "$work/build-own-prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+  -DSUBRF_BUILD_TESTS=OFF >/dev/null
+cmake --build "$work/build-own-prefix" >/dev/null
+cmake --install "$work/build-own-prefix" --prefix "$work/own-prefix" >/dev/null
+env -u LD_LIBRARY_PATH "$work/own-prefix/bin/subrf" --version | grep -qx "subrf [0-9.]*"
+
 echo "-- shared install with an absolute libdir, C++ consumer through find_package"
 cmake -S "$source_dir" -B "$work/build-shared" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
   -DCMAKE_INSTALL_PREFIX="$work/shared" -DCMAKE_INSTALL_LIBDIR="$work/shared/lib-abs" \
@@ -48,6 +70,12 @@ cmake -S "$here/cxx_find_package" -B "$work/build-consumer" \
   -DCMAKE_PREFIX_PATH="$work/shared" -Dsubrf_DIR="$work/shared/lib-abs/cmake/subrf" >/dev/null
 cmake --build "$work/build-consumer" >/dev/null
 "$work/build-consumer/consumer" | diff -u "$here/expected.txt" -
+# An older minor version gives other results: asking for one must fail.
+if cmake -S "$here/cxx_find_package" -B "$work/build-consumer-old" -DSUBRF_WANT_VERSION=1.1 \
+    -DCMAKE_PREFIX_PATH="$work/shared" -Dsubrf_DIR="$work/shared/lib-abs/cmake/subrf" >/dev/null 2>&1; then
+  echo "find_package(subrf 1.1) accepted this release" >&2
+  exit 1
+fi
 
 echo "-- add_subdirectory, C++ consumer"
 cmake -S "$here/subdirectory" -B "$work/build-subdirectory" -DSUBRF_SOURCE_DIR="$source_dir" >/dev/null

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Consumer of an installed subrf: C, through pkg-config, linked statically. */
 #include <subrf.h>
 

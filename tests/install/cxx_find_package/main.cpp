@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Consumer of an installed subrf: C++, through find_package, passing
 // std::complex<float>.
 #include <subrf.h>

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// What the routines do to the float environment: the flags their own
+// arithmetic raises at a few inputs, and the bits a directed rounding mode
+// gives. Skipped where the platform's float arithmetic keeps no flags or
+// modes (soft-float ARM under emulation, for one).
+#include "test_support.h"
+
+#include <subrf.h>
+
+#include <cfenv>
+#include <complex>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+using subrf_test::bits_of;
+using subrf_test::describe;
+
+// Inputs the compiler cannot fold, made without raising a flag.
+volatile float runtime_zero = 0.0f;
+volatile float runtime_infinity = std::numeric_limits<float>::infinity();
+
+bool platform_raises_flags() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile float nan = runtime_zero / runtime_zero;
+    (void)nan;
+    return std::fetestexcept(FE_INVALID) != 0;
+}
+
+constexpr int WATCHED = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
+
+struct FlagCase {
+    const char *call;
+    float (*run)();
+    std::uint32_t want_bits;
+    int want_flags;  // exactly these of WATCHED
+};
+
+const FlagCase FLAG_CASES[] = {
+    // 0/0 in the stopping test ends the loop.
+    {"_ctansf(0)", [] { return _ctansf(std::complex<float>(runtime_zero, 0.0f)); }, 0x0000'0000, FE_INVALID},
+    // The powers overflow, then inf/inf ends the loop.
+    {"_ctansf(8i)", [] { return _ctansf(std::complex<float>(runtime_zero, 8.0f)); }, 0x7F80'0000,
+     FE_INVALID | FE_OVERFLOW},
+    // A normal result from subnormal powers of the reduced x.
+    {"_ctansf(1.57101738 + 0.3i)", [] { return _ctansf(std::complex<float>(1.57101738f + runtime_zero, 0.3f)); },
+     0x3E3D'EAA0, FE_UNDERFLOW},
+    {"_ctansf(1.5 + 0.1i)", [] { return _ctansf(std::complex<float>(1.5f + runtime_zero, 0.1f)); }, 0x3CF6'5E4C, 0},
+    {"_redupif(3)", [] { return _redupif(3.0f + runtime_zero); }, 0xBE10'FDAA, 0},
+    {"_redupif(inf)", [] { return _redupif(runtime_infinity); }, 0x7F80'0000, 0},
+    // 1/(2e) is subnormal, though both results are normal.
+    {"_cchshf(87) cosh", [] {
+         float c, s;
+         _cchshf(87.0f + runtime_zero, &c, &s);
+         return c;
+     },
+     0x7DB6'D809, FE_UNDERFLOW},
+};
+
+TEST(FloatEnvironment, FlagsAreRaisedAsTheArithmeticRaisesThem) {
+    if (!platform_raises_flags()) GTEST_SKIP() << "this platform's float arithmetic keeps no flags";
+    for (const FlagCase &c : FLAG_CASES) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const float got = c.run();
+        const int flags = std::fetestexcept(WATCHED);
+        EXPECT_EQ(bits_of(got), c.want_bits) << c.call << ": " << describe(bits_of(got));
+        EXPECT_EQ(flags, c.want_flags) << c.call;
+    }
+}
+
+TEST(FloatEnvironment, DirectedRoundingGivesOtherBits) {
+    if (std::fesetround(FE_DOWNWARD) != 0 || std::fegetround() != FE_DOWNWARD) {
+        GTEST_SKIP() << "this platform's float arithmetic keeps no rounding modes";
+    }
+    const float down = _redupif(3.0f + runtime_zero);
+    std::fesetround(FE_TONEAREST);
+    const float nearest = _redupif(3.0f + runtime_zero);
+    EXPECT_EQ(bits_of(down), 0xBE10'FDABu);
+    EXPECT_EQ(bits_of(nearest), 0xBE10'FDAAu);
+}
+
+}  // namespace
