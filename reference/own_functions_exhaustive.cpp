@@ -40,8 +40,6 @@ constexpr double SCREEN_MARGIN = 0x1p-40;
 constexpr float CCHSH_SMALL_LIMIT = 0.5f;
 constexpr float LAST_FINITE_EXPF = 88.7228317f;  // 0x42B1'7217
 
-std::uint64_t mpfr_calls_total = 0;
-
 // The float nearest the value that d approximates, if the screen can tell.
 bool screened(double d, float &f) {
     f = static_cast<float>(d);
@@ -65,7 +63,7 @@ Reference reference_at(float x, std::uint64_t &mpfr_calls) {
     return r;
 }
 
-enum Branch { SMALL, EXPONENTIAL, WINDOW, BRANCHES };
+enum Branch : std::size_t { SMALL, EXPONENTIAL, WINDOW, BRANCHES };
 const char *const BRANCH_NAMES[BRANCHES] = {"|x| <= 0.5 (coshf, sinhf)",
                                             "exponential (expf)",
                                             "overflow window (0.5 exp in double)"};
@@ -98,7 +96,7 @@ subrf_conformance::CchshfPair platform_cchshf(float x) {
     }
 }
 
-constexpr int FUNCTIONS = 5;
+constexpr std::size_t FUNCTIONS = 5;
 const char *const FUNCTION_NAMES[FUNCTIONS] = {"_expf", "_coshf", "_sinhf", "_half_expf", "_cchshf"};
 
 struct Tally {
@@ -126,7 +124,7 @@ void visit(std::uint32_t xb, Tally &t, bool list_changes) {
     const std::uint32_t got[4] = {bits_of(subrf_internal::_expf(x)), bits_of(subrf_internal::_coshf(x)),
                                   bits_of(subrf_internal::_sinhf(x)), bits_of(subrf_internal::_half_expf(x))};
     const bool in_stride_61 = (xb & 0x7FFF'FFFF) % 61 == 0;
-    for (int f = 0; f < 4; ++f) {
+    for (std::size_t f = 0; f < 4; ++f) {
         if (!same_result(got[f], want[f])) {
             ++t.wrong[f];
             report_wrong(FUNCTION_NAMES[f], xb, got[f], want[f]);
@@ -149,7 +147,7 @@ void visit(std::uint32_t xb, Tally &t, bool list_changes) {
 
     const auto platform = platform_cchshf(x);
     if (!same_result(platform.cosh, spec.cosh) || !same_result(platform.sinh, spec.sinh)) {
-        ++t.changed[branch_of(x)];
+        ++t.changed[static_cast<std::size_t>(branch_of(x))];
         if (list_changes) {
             std::lock_guard<std::mutex> lock(print_lock);
             std::printf("changed %.9g [0x%08X]: cosh 0x%08X -> 0x%08X, sinh 0x%08X -> 0x%08X\n",
@@ -193,16 +191,16 @@ int main(int argc, char **argv) {
 
     Tally total;
     for (const Tally &t : tallies) {
-        for (int f = 0; f < FUNCTIONS; ++f) {
+        for (std::size_t f = 0; f < FUNCTIONS; ++f) {
             total.wrong[f] += t.wrong[f];
             total.digest_1[f] += t.digest_1[f];
             total.digest_61[f] += t.digest_61[f];
         }
-        for (int b = 0; b < BRANCHES; ++b) total.changed[b] += t.changed[b];
+        for (std::size_t b = 0; b < BRANCHES; ++b) total.changed[b] += t.changed[b];
         total.mpfr_calls += t.mpfr_calls;
     }
     bool all_right = true;
-    for (int f = 0; f < FUNCTIONS; ++f) {
+    for (std::size_t f = 0; f < FUNCTIONS; ++f) {
         std::printf("%-10s over all 2^32 floats: %llu wrong; digest of the correct results "
                     "0x%016llX (stride 1), 0x%016llX (stride 61)\n",
                     FUNCTION_NAMES[f], static_cast<unsigned long long>(total.wrong[f]),
@@ -210,7 +208,7 @@ int main(int argc, char **argv) {
                     static_cast<unsigned long long>(total.digest_61[f]));
         all_right = all_right && total.wrong[f] == 0;
     }
-    for (int b = 0; b < BRANCHES; ++b) {
+    for (std::size_t b = 0; b < BRANCHES; ++b) {
         std::printf("_cchshf results that differ from the platform's functions, %s: %llu\n",
                     BRANCH_NAMES[b], static_cast<unsigned long long>(total.changed[b]));
     }

@@ -15,7 +15,8 @@
  * _ctansf(0) raises invalid and returns +0, _ctansf(8i) raises invalid and
  * overflow and returns +inf, finite normal _ctansf results can raise
  * underflow, and _cchshf(87) raises underflow though both its results are
- * normal. They never set errno (a SUBRF_HOST_LIBM build: where the
+ * normal; compiled by clang, a speculative division can add divide-by-zero.
+ * They never set errno (a SUBRF_HOST_LIBM build: where the
  * platform's expf, coshf or sinhf sets it).
  *
  * Every routine is reentrant and thread-safe: no state, no locks, no
