@@ -9,6 +9,7 @@
 #include <subrf.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -311,6 +312,34 @@ std::vector<DenominatorPoint> denominator_map(unsigned grid, unsigned threads) {
                      mpfr_reference::tangent_denominator_error_ulps(a, b, direct),
                      denominator_error(a, b, mpfr_reference::ctansf_unmended(a, b))};
     });
+    return points;
+}
+
+std::vector<SwitchPoint> switch_points(unsigned grid, unsigned threads) {
+    constexpr float THRESHOLDS[] = {0.05f, 0.25f, 0.5f, 1.0f, 1.5f};
+    constexpr std::size_t COUNT = std::size(THRESHOLDS);
+    const double step = 2 * MAP_HALF_WIDTH / (grid - 1);
+    std::vector<std::array<double, COUNT>> errors(std::size_t{grid} * grid);
+    in_parallel(errors.size(), threads, [&](std::size_t i) {
+        const float a = static_cast<float>(TANGENT_POLE - MAP_HALF_WIDTH + step * static_cast<double>(i % grid));
+        const float b = static_cast<float>(-MAP_HALF_WIDTH + step * static_cast<double>(i / grid));
+        for (std::size_t t = 0; t < COUNT; ++t) {
+            const auto z = subrf_example::tangent_switching_below({a, b}, THRESHOLDS[t]);
+            errors[i][t] = mpfr_reference::tangent_error_ulps(a, b, z.real(), z.imag());
+        }
+    });
+    std::vector<SwitchPoint> points;
+    for (std::size_t t = 0; t < COUNT; ++t) {
+        SwitchPoint p{THRESHOLDS[t], -1.0, 0.0f, 0.0f};
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            if (errors[i][t] > p.worst_ulps) {
+                p.worst_ulps = errors[i][t];
+                p.a = static_cast<float>(TANGENT_POLE - MAP_HALF_WIDTH + step * static_cast<double>(i % grid));
+                p.b = static_cast<float>(-MAP_HALF_WIDTH + step * static_cast<double>(i / grid));
+            }
+        }
+        points.push_back(p);
+    }
     return points;
 }
 

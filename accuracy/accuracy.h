@@ -44,6 +44,18 @@ struct DenominatorPoint {
 constexpr double MAP_HALF_WIDTH = 0.8;
 std::vector<DenominatorPoint> denominator_map(unsigned grid, unsigned threads);
 
+// Where the example tangent should switch to the series denominator: the
+// largest error of tan z over a grid of grid x grid points on
+// |a - pi/2| <= MAP_HALF_WIDTH, |b| <= MAP_HALF_WIDTH, for each threshold
+// below which the direct denominator is replaced.
+struct SwitchPoint {
+    float threshold;
+    double worst_ulps;
+    float a;
+    float b;
+};
+std::vector<SwitchPoint> switch_points(unsigned grid, unsigned threads);
+
 // _cchshf's errors at evenly spaced x in [-90, 90], and at every x of the
 // same count across the overflow window above 88.72.
 struct PairPoint {

@@ -8,6 +8,9 @@
 //       the tangent denominator's error map around a pole, as CSV
 //   subrf_accuracy pair POINTS [THREADS]
 //       _cchshf's error against x, as CSV
+//   subrf_accuracy switch GRID [THREADS]
+//       the example tangent's largest error for each threshold at which it
+//       may switch to the series denominator, as CSV
 //
 // The samples depend on the numbers given (0 threads: every core).
 #include "accuracy.h"
@@ -25,7 +28,8 @@ namespace {
 constexpr const char *USAGE =
     "usage: subrf_accuracy [SAMPLES_PER_REGION [THREADS]]\n"
     "       subrf_accuracy map GRID [THREADS]\n"
-    "       subrf_accuracy pair POINTS [THREADS]\n";
+    "       subrf_accuracy pair POINTS [THREADS]\n"
+    "       subrf_accuracy switch GRID [THREADS]\n";
 
 // A whole number in [min, max], digits only.
 std::optional<unsigned long> whole_number(const char *text, unsigned long min, unsigned long max) {
@@ -78,6 +82,13 @@ void print_pair(unsigned points, unsigned threads) {
         std::printf("%.9g,%.6g,%.6g\n", static_cast<double>(p.x), p.cosh_ulps, p.sinh_ulps);
 }
 
+void print_switch(unsigned grid, unsigned threads) {
+    std::printf("threshold,worst_ulps,a,b\n");
+    for (const auto &p : subrf_accuracy::switch_points(grid, threads))
+        std::printf("%.9g,%.6g,%.9g,%.9g\n", static_cast<double>(p.threshold), p.worst_ulps,
+                    static_cast<double>(p.a), static_cast<double>(p.b));
+}
+
 int usage() {
     std::fputs(USAGE, stderr);
     return 2;
@@ -87,13 +98,16 @@ int usage() {
 
 int main(int argc, char **argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    if (mode == "map" || mode == "pair") {
+    if (mode == "map" || mode == "pair" || mode == "switch") {
         if (argc < 3 || argc > 4) return usage();
         const auto count = whole_number(argv[2], 2, 100'000);
         const auto threads = argc == 4 ? whole_number(argv[3], 0, 4096) : 0ul;
         if (!count || !threads) return usage();
-        if (mode == "map") print_map(static_cast<unsigned>(*count), static_cast<unsigned>(*threads));
-        else print_pair(static_cast<unsigned>(*count), static_cast<unsigned>(*threads));
+        const auto n = static_cast<unsigned>(*count);
+        const auto t = static_cast<unsigned>(*threads);
+        if (mode == "map") print_map(n, t);
+        else if (mode == "pair") print_pair(n, t);
+        else print_switch(n, t);
         return 0;
     }
     if (argc > 3) return usage();

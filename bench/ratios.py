@@ -11,6 +11,8 @@ import json
 import platform
 import subprocess
 import sys
+import tempfile
+from pathlib import Path
 
 BASELINES = {
     "redupif": ["remainderf", "nearbyint_double"],
@@ -35,21 +37,50 @@ def machine(context):
     return f"{model}, {context.get('num_cpus', '?')} CPUs, {platform.system()} {platform.machine()}"
 
 
+REPOSITORY = Path(__file__).resolve().parent.parent
+
+
+def run_benchmark(binary, repetitions, out):
+    """Runs the benchmark, writing its JSON report to out; on a terminal,
+    shows how many of the benchmark's runs are done."""
+    command = [binary, f"--benchmark_repetitions={repetitions}",
+               "--benchmark_report_aggregates_only=true", f"--benchmark_out={out}",
+               "--benchmark_out_format=json", "--benchmark_format=console",
+               # Let the clock settle before the first measurement, and
+               # interleave the repetitions of all benchmarks so that a slow
+               # spell of the machine falls on routine and baseline alike.
+               "--benchmark_min_warmup_time=0.2", "--benchmark_enable_random_interleaving=true",
+               "--benchmark_min_time=0.1"]
+    show = sys.stderr.isatty()
+    done = 0
+    with subprocess.Popen(command, stdout=subprocess.PIPE, text=True) as run:
+        for line in run.stdout:
+            if line.startswith(("throughput/", "latency/")):
+                done += 1
+                if show:
+                    print(f"\r  {done} benchmark runs done", end="", file=sys.stderr, flush=True)
+    if show:
+        print("\r" + " " * 40 + "\r", end="", file=sys.stderr, flush=True)
+    if run.returncode != 0:
+        sys.exit(f"ratios.py: {binary} failed with status {run.returncode}")
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("binary", nargs="?", default="build/bench/bench/subrf_bench")
-    parser.add_argument("--repetitions", type=int, default=15)
+    first_paragraph = __doc__.split("\n\n")[0].replace("\n", " ")
+    parser = argparse.ArgumentParser(description=first_paragraph)
+    parser.add_argument("binary", nargs="?", default=str(REPOSITORY / "build/bench/bench/subrf_bench"),
+                        help="the benchmark program (default: the bench preset's, in this repository)")
+    parser.add_argument("--repetitions", type=int, default=15,
+                        help="repetitions of each benchmark; the median is taken (at least 3)")
     args = parser.parse_args()
-    run = subprocess.run(
-        [args.binary, f"--benchmark_repetitions={args.repetitions}",
-         "--benchmark_report_aggregates_only=true", "--benchmark_format=json",
-         # Let the clock settle before the first measurement, and interleave
-         # the repetitions of all benchmarks so that a slow spell of the
-         # machine falls on routine and baseline alike.
-         "--benchmark_min_warmup_time=0.2", "--benchmark_enable_random_interleaving=true",
-         "--benchmark_min_time=0.1"],
-        check=True, capture_output=True, text=True)
-    report = json.loads(run.stdout)
+    if args.repetitions < 3:
+        parser.error("--repetitions must be at least 3: a median of fewer is no median")
+    if not Path(args.binary).is_file():
+        parser.error(f"no benchmark program at {args.binary}: build it with 'cmake --workflow --preset bench'")
+    with tempfile.TemporaryDirectory() as work:
+        out = Path(work) / "report.json"
+        run_benchmark(args.binary, args.repetitions, out)
+        report = json.loads(out.read_text())
     median = {b["run_name"]: b["real_time"] for b in report["benchmarks"]
               if b.get("aggregate_name") == "median"}
 

@@ -24,11 +24,15 @@ float direct_denominator(std::complex<float> z) {
     return std::cos(twice_a) + std::cosh(twice_b);
 }
 
-std::complex<float> tangent(std::complex<float> z) {
+std::complex<float> tangent_switching_below(std::complex<float> z, float threshold) {
     const float direct = direct_denominator(z);
     // Small only where cos 2a is near -1: the series is then cos 2a + cosh 2b.
-    if (std::fabs(direct) < SERIES_DENOMINATOR_BELOW) return over(z, _ctansf(z));
+    if (std::fabs(direct) < threshold) return over(z, _ctansf(z));
     return over(z, direct);
+}
+
+std::complex<float> tangent(std::complex<float> z) {
+    return tangent_switching_below(z, SERIES_DENOMINATOR_BELOW);
 }
 
 std::complex<float> tangent_direct(std::complex<float> z) { return over(z, direct_denominator(z)); }

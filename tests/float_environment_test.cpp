@@ -2,7 +2,7 @@
 // What the routines do to the float environment: the flags their own
 // arithmetic raises at a few inputs, and the bits a directed rounding mode
 // gives. Skipped where the platform's float arithmetic keeps no flags or
-// modes (soft-float ARM under emulation, for one).
+// modes (soft-float ARM, for one).
 #include "test_support.h"
 
 #include <subrf.h>
@@ -63,8 +63,17 @@ TEST(FloatEnvironment, FlagsAreRaisedAsTheArithmeticRaisesThem) {
     }
 }
 
+// Whether float arithmetic follows the mode just set: soft-float ARM and
+// Alpha (whose compiled instructions carry their own rounding) accept the
+// mode and round to nearest all the same.
+bool arithmetic_rounds_downward() {
+    volatile float third = (1.0f + runtime_zero) / 3.0f;
+    return bits_of(third) == 0x3EAA'AAAAu;  // to nearest: 0x3EAA'AAAB
+}
+
 TEST(FloatEnvironment, DirectedRoundingGivesOtherBits) {
-    if (std::fesetround(FE_DOWNWARD) != 0 || std::fegetround() != FE_DOWNWARD) {
+    if (std::fesetround(FE_DOWNWARD) != 0 || !arithmetic_rounds_downward()) {
+        std::fesetround(FE_TONEAREST);
         GTEST_SKIP() << "this platform's float arithmetic keeps no rounding modes";
     }
     const float down = _redupif(3.0f + runtime_zero);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Compares the shared library's ABI with the baseline kept beside this
+# script (libabigail's abidw and abidiff; Debian: abigail-tools). Any
+# change fails: without a new SOVERSION it breaks the promise, and with one
+# the baseline is written anew along with it.
+#   abi/check.sh            check
+#   abi/check.sh --update   write the baseline anew (when the SOVERSION moves)
+set -euo pipefail
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
+baseline="$source_dir/abi/libsubrf.abi"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON \
+  -DSUBRF_BUILD_TESTS=OFF -DSUBRF_BUILD_TOOLS=OFF -DSUBRF_INSTALL=OFF >/dev/null
+cmake --build "$work/build" >/dev/null
+library="$(readlink -f "$work/build/libsubrf.so")"
+abidw --no-corpus-path --no-comp-dir-path "$library" >"$work/current.abi"
+
+if [ "${1:-}" = "--update" ]; then
+  cp "$work/current.abi" "$baseline"
+  echo "wrote $baseline"
+  exit 0
+fi
+
+soname_of() { sed -n 's/.*<abi-corpus [^>]*soname=.\([^"'"'"']*\).*/\1/p' "$1" | head -1; }
+status=0
+abidiff "$baseline" "$work/current.abi" >"$work/report.txt" || status=$?
+cat "$work/report.txt"
+# abidiff's status is a bit field: 1 error, 2 usage, 4 ABI change, 8 an
+# incompatible one.
+if (( status & 3 )); then
+  echo "abidiff failed (status $status)" >&2
+  exit 1
+fi
+if (( status & 12 )); then
+  if [ "$(soname_of "$baseline")" = "$(soname_of "$work/current.abi")" ]; then
+    echo "the ABI changed without a new SOVERSION ($(soname_of "$baseline"))" >&2
+  else
+    echo "the ABI changed with the SOVERSION: write the baseline anew (abi/check.sh --update)" >&2
+  fi
+  exit 1
+fi
+echo "ABI of $(soname_of "$work/current.abi") as in the baseline"

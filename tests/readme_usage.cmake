@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: MIT
+# The first code block under the README's '## The tool' is exactly what
+# 'subrf help' prints: cmake -DREADME=... -DTOOL=... -P readme_usage.cmake
+file(READ "${README}" readme)
+string(FIND "${readme}" "## The tool" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "README has no '## The tool'")
+endif()
+string(SUBSTRING "${readme}" ${at} -1 readme)
+string(FIND "${readme}" "```\n" open)
+math(EXPR open "${open} + 4")
+string(SUBSTRING "${readme}" ${open} -1 readme)
+string(FIND "${readme}" "```\n" close)
+string(SUBSTRING "${readme}" 0 ${close} block)
+execute_process(COMMAND ${TOOL} help RESULT_VARIABLE status OUTPUT_VARIABLE usage)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "subrf help exited with ${status}")
+endif()
+if(NOT block STREQUAL usage)
+  message(FATAL_ERROR "README's usage:\n${block}\nsubrf help:\n${usage}")
+endif()
