@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,8 @@ constexpr const char *USAGE =
     "  subrf check [--stride N] [--threads N]\n"
     "                              run the conformance check; exit 0 when every\n"
     "                              result is as specified, 1 otherwise. The sweep\n"
-    "                              takes every Nth float and all cores by default\n"
+    "                              takes every Nth float (N is 1 or 61), on every\n"
+    "                              core the process may run on by default\n"
     "  subrf redupif X...          x reduced modulo pi, for each X\n"
     "  subrf ctansf RE IM          the series for cosh 2|IM| - cos(reduced 2|RE|)\n"
     "  subrf cchshf X...           cosh X and sinh X, for each X\n"
@@ -47,9 +49,14 @@ struct Streams {
     std::FILE *err;
 };
 
+// One line naming what was refused, and where the usage is. An argument
+// longer than a line is echoed as its beginning.
 int usage_error(const Streams &io, const char *message, std::string_view argument) {
-    std::fprintf(io.err, "subrf: %s '%.*s'\n%s", message, static_cast<int>(argument.size()),
-                 argument.data(), USAGE);
+    constexpr std::size_t ECHO_LIMIT = 40;
+    const bool cut = argument.size() > ECHO_LIMIT;
+    if (cut) argument = argument.substr(0, ECHO_LIMIT);
+    std::fprintf(io.err, "subrf: %s '%.*s%s'\nrun 'subrf help' for usage\n", message,
+                 static_cast<int>(argument.size()), argument.data(), cut ? "..." : "");
     return EXIT_USAGE;
 }
 
@@ -102,6 +109,17 @@ std::optional<float> parse_number(const char *text) {
 
 namespace {
 
+// A decimal or hex-float number whose value is finite but beyond FLT_MAX.
+bool is_beyond_float_range(const char *text) {
+    const std::string_view view(text);
+    if (view.empty() || std::isspace(static_cast<unsigned char>(view[0])) || view.starts_with("bits:"))
+        return false;
+    char *end = nullptr;
+    const long double value = std::strtold(text, &end);
+    return end != text && *end == '\0' && !names_infinity(view) && !std::isnan(value) &&
+           std::fabs(value) > static_cast<long double>(std::numeric_limits<float>::max());
+}
+
 void print_value(std::FILE *out, float f) {
     std::fprintf(out, "%.9g [0x%08X]", static_cast<double>(f), bits_of(f));
 }
@@ -112,7 +130,8 @@ bool parse_all(const Streams &io, int count, char **args, float *values) {
     for (int i = 0; i < count; ++i) {
         const auto v = parse_number(args[i]);
         if (!v) {
-            usage_error(io, "not a float:", args[i]);
+            usage_error(io, is_beyond_float_range(args[i]) ? "beyond the float range:" : "not a float:",
+                        args[i]);
             return false;
         }
         values[static_cast<std::size_t>(i)] = *v;
@@ -189,6 +208,9 @@ int run_check(const Streams &io, int count, char **args, const CheckRunner &chec
         if (arg == "--stride") {
             const auto stride = parse_count(text, 0x8000'0000ul);
             if (!stride) return usage_error(io, "check: --stride takes a whole number from 1 to 2^31, not", text);
+            // A stride whose digests are not known could only end in FAIL.
+            if (!subrf_conformance::expected_redupif_digest(*stride))
+                return usage_error(io, "check: digests are known for --stride 1 and 61 only, not", text);
             options.stride = *stride;
         } else {
             const auto threads = parse_count(text, 4096);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "conformance.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <subrf.h>
 
 #include <algorithm>
@@ -257,8 +261,18 @@ std::uint64_t sweep_positions(std::uint32_t stride) {
     return (HALF + stride - 1) / stride;
 }
 
+// The cores this process may run on: under taskset or a container's CPU
+// set, fewer than the machine has.
+unsigned available_cores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
 unsigned sweep_threads(unsigned requested) {
-    return requested != 0 ? requested : std::max(1u, std::thread::hardware_concurrency());
+    return requested != 0 ? requested : std::max(1u, available_cores());
 }
 
 void for_each_block(std::uint64_t positions, unsigned threads, const BlockVisitor &visit_block,

@@ -115,7 +115,8 @@ using BlockVisitor = std::function<void(unsigned thread, std::uint64_t begin, st
 void for_each_block(std::uint64_t positions, unsigned threads, const BlockVisitor &visit_block,
                     const Progress &progress = {}, const std::function<void()> &thread_done = {});
 
-// The number of threads for_each_block uses for this request.
+// The number of threads for_each_block uses for this request: 0 is one
+// for each core the process may run on (its CPU affinity).
 unsigned sweep_threads(unsigned requested);
 SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
                           const Progress &progress = {});
