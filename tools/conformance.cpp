@@ -71,6 +71,12 @@ constexpr RedupifCase REDUPIF_CASES[] = {
     {0x4AC8'5EFE, 0x3528'090C, "6565759: third product rounded before it is subtracted"},
     {0x4F48'5EFE, 0x39A8'090C, "3.36166861e+09: third product rounded before it is subtracted"},
     {0xCFC8'5EFE, 0xBA28'090C, "-6.72333722e+09: third product rounded before it is subtracted"},
+    // The third piece one ulp low changes only the 0x..485EFE family above
+    // (6565759 gives 0x3528'090D), one ulp high only the 0x..4C58A1 one:
+    // over all floats these are the only results either error moves, so a
+    // check at any stride needs them.
+    {0x4C4C'58A1, 0xB6B5'D83D, "53568132: PI_PIECE3 one ulp high gives 0xB6B5D83E"},
+    {0xCC4C'58A1, 0x36B5'D83D, "-53568132: PI_PIECE3 one ulp high gives 0x36B5D83E"},
 };
 
 constexpr CtansfCase CTANSF_CASES[] = {
@@ -82,6 +88,7 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x4040'0000, 0x4040'0000, 0x4348'C168, "3+3i gives 200.755493 in seven passes"},
     {0x0000'0000, 0x40A0'0000, 0x462C'10EF, "5i: nine passes, the last one half a pass"},
     {0x0000'0000, 0x4234'0000, PLUS_INF, "45i: the powers of y overflow"},
+    {0x0000'0000, 0x461C'4000, PLUS_INF, "10000i: the powers overflow in the first pass"},
     {QUIET_NAN, 0x0000'0000, QUIET_NAN, "NaN real part gives NaN"},
     {0x0000'0000, QUIET_NAN, QUIET_NAN, "NaN imaginary part gives NaN"},
     {0x0000'0000, PLUS_INF, PLUS_INF, "infinite imaginary part gives +inf"},
