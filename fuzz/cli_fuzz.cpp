@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target for the tool's command line. The input is split at NUL
-// bytes into arguments after "subrf"; the conformance check itself is
-// replaced by a stand-in, so that every command line stays fast.
+// bytes into arguments after "subrf"; the conformance check is what the
+// tool's main would run, and is not run here, so every command line stays
+// fast.
 //
 // Properties, besides no crash and no out-of-bounds read:
 // - a command line is either done (exit 0, something on out, nothing on
@@ -21,10 +22,10 @@
 namespace {
 
 constexpr std::size_t MAX_ARGUMENTS = 8;
-constexpr int CHECK_STAND_IN_STATUS = 7;
 
 struct Captured {
     int status;
+    bool check;  // the command line asks for the check
     std::string out;
     std::string err;
 };
@@ -50,11 +51,8 @@ Captured run(std::vector<std::string> args) {
     MemoryStream out;
     MemoryStream err;
     if (!out.file || !err.file) std::abort();
-    const int status = subrf_cli::run(static_cast<int>(args.size()), argv.data(), out.file, err.file,
-                                      [](const subrf_conformance::CheckOptions &) {
-                                          return CHECK_STAND_IN_STATUS;
-                                      });
-    return {status, out.close(), err.close()};
+    const subrf_cli::Outcome outcome = subrf_cli::run(static_cast<int>(args.size()), argv.data(), out.file, err.file);
+    return {outcome.status, outcome.check.has_value(), out.close(), err.close()};
 }
 
 void require(bool holds, const char *what) {
@@ -114,14 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     const Captured whole = run(args);
-    if (whole.status == 0) {
+    if (whole.check) {
+        require(whole.status == 0 && args[0] == "check" && whole.out.empty() && whole.err.empty(),
+                "only 'check' asks for the check, and prints nothing before it runs");
+    } else if (whole.status == 0) {
         require(whole.err.empty(), "a command done prints nothing on err");
-    } else if (whole.status == 2) {
+    } else {
+        require(whole.status == 2, "a command line is done or refused");
         require(whole.out.empty(), "a refused command prints nothing on out");
         require(whole.err.starts_with("subrf: "), "a refused command says why");
-    } else {
-        require(whole.status == CHECK_STAND_IN_STATUS && args[0] == "check",
-                "only the check returns another status");
     }
 
     for (const std::string &arg : args) {

@@ -3,17 +3,13 @@
 
 #include <subrf.h>
 
-#include <cmath>
 #include <cstdint>
-#include <iostream>
 
 namespace {
 
-using subrf_conformance::CchshfBranch;
 using subrf_test::bits_of;
 using subrf_test::describe;
 using subrf_test::float_of;
-using subrf_test::SameResult;
 
 struct Pair {
     std::uint32_t cosh;
@@ -25,30 +21,6 @@ Pair cchshf_bits(std::uint32_t x) {
     float s = 0.0f;
     _cchshf(float_of(x), &c, &s);
     return {bits_of(c), bits_of(s)};
-}
-
-// The expected bits are those of correctly rounded expf, coshf and sinhf,
-// which the library's own are. A build on the platform's functions
-// (SUBRF_HOST_LIBM) is held, where the platform's function is not
-// correctly rounded at a case, to the branch rule on the platform's value,
-// and the overflow window to 1 ulp in its own test.
-TEST(Cchshf, KnownCases) {
-    const bool follows_platform = subrf_conformance::cchshf_follows_platform();
-    for (const auto &c : subrf_conformance::cchshf_cases()) {
-        if (follows_platform && c.branch == CchshfBranch::overflow_window) continue;
-        Pair want{c.want_cosh, c.want_sinh};
-        if (follows_platform && !subrf_conformance::platform_is_correctly_rounded_at(c)) {
-            const auto rule = subrf_conformance::cchshf_rule_from_platform(c);
-            want = {rule.cosh, rule.sinh};
-            std::cout << "note: this platform's "
-                      << (c.branch == CchshfBranch::small ? "coshf/sinhf" : "expf")
-                      << " is not correctly rounded at " << describe(c.x)
-                      << "; checking the branch rule on its value\n";
-        }
-        const Pair got = cchshf_bits(c.x);
-        EXPECT_TRUE(SameResult(got.cosh, want.cosh)) << "cosh " << describe(c.x) << ": " << c.what;
-        EXPECT_TRUE(SameResult(got.sinh, want.sinh)) << "sinh " << describe(c.x) << ": " << c.what;
-    }
 }
 
 // Each destination is written, and only its own: a result stored through

@@ -19,19 +19,6 @@ std::uint32_t ctansf_bits(std::uint32_t re, std::uint32_t im) {
     return bits_of(_ctansf(std::complex<float>(float_of(re), float_of(im))));
 }
 
-// Each case with every combination of signs: the result ignores them.
-TEST(Ctansf, KnownCasesUnderEverySign) {
-    for (const auto &c : subrf_conformance::ctansf_cases()) {
-        for (std::uint32_t re_sign : {0u, 0x8000'0000u}) {
-            for (std::uint32_t im_sign : {0u, 0x8000'0000u}) {
-                EXPECT_TRUE(SameResult(ctansf_bits(c.re ^ re_sign, c.im ^ im_sign), c.want))
-                    << describe(c.re ^ re_sign) << " + i*" << describe(c.im ^ im_sign) << ": "
-                    << c.what;
-            }
-        }
-    }
-}
-
 TEST(Ctansf, SignsPlayNoPartAnywhere) {
     std::mt19937 bits_source(7);
     for (int i = 0; i < 50'000; ++i) {

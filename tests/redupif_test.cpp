@@ -20,11 +20,6 @@ struct Case {
 
 std::uint32_t redupif_bits(std::uint32_t x) { return bits_of(_redupif(float_of(x))); }
 
-TEST(Redupif, KnownCases) {
-    for (const auto &c : subrf_conformance::redupif_cases())
-        EXPECT_TRUE(SameResult(redupif_bits(c.x), c.want)) << describe(c.x) << ": " << c.what;
-}
-
 // Around (k + 1/2) * pi the multiple steps up where the float quotient,
 // plus one half rounded to float, first reaches k + 1. Each pair is the
 // last input that keeps multiple k and the first that takes k + 1. Results

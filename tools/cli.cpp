@@ -29,11 +29,12 @@ constexpr int EXIT_USAGE = 2;
 constexpr const char *USAGE =
     "usage:\n"
     "  subrf                       same as 'subrf check'\n"
-    "  subrf check [--stride N] [--threads N]\n"
+    "  subrf check [--stride N] [--threads N] [--json]\n"
     "                              run the conformance check; exit 0 when every\n"
     "                              result is as specified, 1 otherwise. The sweep\n"
     "                              takes every Nth float (N is 1 or 61), on every\n"
-    "                              core the process may run on by default\n"
+    "                              core the process may run on by default; --json\n"
+    "                              writes the findings as one JSON document\n"
     "  subrf redupif X...          x reduced modulo pi, for each X\n"
     "  subrf ctansf RE IM          the series for cosh 2|IM| - cos(reduced 2|RE|)\n"
     "  subrf cchshf X...           cosh X and sinh X, for each X\n"
@@ -197,54 +198,60 @@ std::optional<std::uint32_t> parse_count(const char *text, unsigned long max) {
     return static_cast<std::uint32_t>(value);
 }
 
-int run_check(const Streams &io, int count, char **args, const CheckRunner &check) {
-    subrf_conformance::CheckOptions options;
+Outcome check_request(const Streams &io, int count, char **args) {
+    CheckRequest request;
     for (int i = 0; i < count; ++i) {
         const std::string_view arg(args[i]);
+        if (arg == "--json") {
+            request.json = true;
+            continue;
+        }
         if (arg != "--stride" && arg != "--threads")
-            return usage_error(io, "check: unknown argument", arg);
-        if (i + 1 == count) return usage_error(io, "check: a number must follow", arg);
+            return {usage_error(io, "check: unknown argument", arg), {}};
+        if (i + 1 == count) return {usage_error(io, "check: a number must follow", arg), {}};
         const char *text = args[++i];
         if (arg == "--stride") {
             const auto stride = parse_count(text, 0x8000'0000ul);
-            if (!stride) return usage_error(io, "check: --stride takes a whole number from 1 to 2^31, not", text);
+            if (!stride)
+                return {usage_error(io, "check: --stride takes a whole number from 1 to 2^31, not", text), {}};
             // A stride whose digests are not known could only end in FAIL.
             if (!subrf_conformance::expected_redupif_digest(*stride))
-                return usage_error(io, "check: digests are known for --stride 1 and 61 only, not", text);
-            options.stride = *stride;
+                return {usage_error(io, "check: digests are known for --stride 1 and 61 only, not", text), {}};
+            request.options.stride = *stride;
         } else {
             const auto threads = parse_count(text, 4096);
-            if (!threads) return usage_error(io, "check: --threads takes a whole number from 1 to 4096, not", text);
-            options.threads = *threads;
+            if (!threads)
+                return {usage_error(io, "check: --threads takes a whole number from 1 to 4096, not", text), {}};
+            request.options.threads = *threads;
         }
     }
-    return check(options);
+    return {EXIT_SUCCESS, request};
 }
 
 }  // namespace
 
-int run(int argc, char **argv, std::FILE *out, std::FILE *err, const CheckRunner &check) {
+Outcome run(int argc, char **argv, std::FILE *out, std::FILE *err) {
     const Streams io{out, err};
-    if (argc < 2) return run_check(io, 0, nullptr, check);
+    if (argc < 2) return check_request(io, 0, nullptr);
     const std::string_view command(argv[1]);
     const int count = argc - 2;
     char **args = argv + 2;
-    if (command == "check") return run_check(io, count, args, check);
-    if (command == "redupif") return run_redupif(io, count, args);
-    if (command == "ctansf") return run_ctansf(io, count, args);
-    if (command == "cchshf") return run_cchshf(io, count, args);
+    if (command == "check") return check_request(io, count, args);
+    if (command == "redupif") return {run_redupif(io, count, args), {}};
+    if (command == "ctansf") return {run_ctansf(io, count, args), {}};
+    if (command == "cchshf") return {run_cchshf(io, count, args), {}};
     if (command == "version" || command == "--version") {
-        if (count != 0) return usage_error(io, "version takes no arguments; extra argument", args[0]);
+        if (count != 0) return {usage_error(io, "version takes no arguments; extra argument", args[0]), {}};
         std::fprintf(out, "subrf %d.%d.%d\n", SUBRF_VERSION_MAJOR, SUBRF_VERSION_MINOR,
                      SUBRF_VERSION_PATCH);
-        return EXIT_SUCCESS;
+        return {EXIT_SUCCESS, {}};
     }
     if (command == "help" || command == "--help" || command == "-h") {
-        if (count != 0) return usage_error(io, "help takes no arguments; extra argument", args[0]);
+        if (count != 0) return {usage_error(io, "help takes no arguments; extra argument", args[0]), {}};
         std::fputs(USAGE, out);
-        return EXIT_SUCCESS;
+        return {EXIT_SUCCESS, {}};
     }
-    return usage_error(io, "unknown command", command);
+    return {usage_error(io, "unknown command", command), {}};
 }
 
 }  // namespace subrf_cli

@@ -7,7 +7,6 @@
 #include "conformance.h"
 
 #include <cstdio>
-#include <functional>
 #include <optional>
 
 namespace subrf_cli {
@@ -18,14 +17,21 @@ namespace subrf_cli {
 // float range. text is NUL-terminated.
 std::optional<float> parse_number(const char *text);
 
-// Runs the conformance check with the options parsed from the command line
-// and returns the exit status.
-using CheckRunner = std::function<int(const subrf_conformance::CheckOptions &)>;
+// What a command line comes to: done, with its exit status (0 done, 2
+// refused), or the conformance check to run, with its options.
+struct CheckRequest {
+    subrf_conformance::CheckOptions options;
+    bool json = false;
+};
+struct Outcome {
+    int status = 0;
+    std::optional<CheckRequest> check;
+};
 
 // Runs the command line argv[0..argc): prints results to out and refusals
-// to err, and returns the exit status (0 done, 2 refused, or the check's).
-// A refused command line prints nothing to out.
-int run(int argc, char **argv, std::FILE *out, std::FILE *err, const CheckRunner &check);
+// to err. A refused command line prints nothing to out. The check is left
+// to the caller.
+Outcome run(int argc, char **argv, std::FILE *out, std::FILE *err);
 
 }  // namespace subrf_cli
 

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -404,235 +407,291 @@ std::optional<std::uint64_t> expected_cchshf_digest(std::uint32_t stride) {
 
 namespace {
 
+// What the case's results should be. By default every case has its one
+// answer. With SUBRF_HOST_LIBM the results follow the platform's expf,
+// coshf and sinhf: where one of them is not correctly rounded at a case,
+// that is a property of the platform, and the case is held to the branch
+// rule applied to the platform's own value (noted); in the overflow window
+// to 1 ulp.
+bool cchshf_matches(const CchshfCase &c, CchshfPair got, std::string &note) {
+    if (!cchshf_follows_platform()) {
+        return same_result(got.cosh, c.want_cosh) && same_result(got.sinh, c.want_sinh);
+    }
+    if (c.branch == overflow_window) {
+        const bool finite_wanted = c.want_cosh != PLUS_INF;
+        auto near = [&](std::uint32_t g) {
+            return finite_wanted ? g < PLUS_INF && ulps_apart(g, c.want_cosh) <= 1 : g == PLUS_INF;
+        };
+        return near(got.cosh) && near(got.sinh);
+    }
+    CchshfPair want{c.want_cosh, c.want_sinh};
+    if (!platform_is_correctly_rounded_at(c)) {
+        want = cchshf_rule_from_platform(c);
+        const float x = float_of(c.x);
+        char text[200];
+        if (c.branch == small) {
+            std::snprintf(text, sizeof text,
+                          "coshf/sinhf(%.9g) give 0x%08X/0x%08X, correctly rounded 0x%08X/0x%08X; "
+                          "held to the rule on the platform's value",
+                          static_cast<double>(x), bits_of(std::cosh(x)), bits_of(std::sinh(x)),
+                          c.platform_a, c.platform_b);
+        } else {
+            std::snprintf(text, sizeof text,
+                          "expf(%.9g) gives 0x%08X, correctly rounded 0x%08X; held to the rule on "
+                          "the platform's value",
+                          static_cast<double>(x), bits_of(std::exp(x)), c.platform_a);
+        }
+        note = text;
+    }
+    return same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh);
+}
+
+Progress progress_on(const CheckOptions &options, const char *what) {
+    std::FILE *bar = options.progress;
+    if (bar == nullptr) return {};
+    return [bar, what](double done) {
+        const int width = 40;
+        const int filled = static_cast<int>(done * width);
+        std::fprintf(bar, "\r  %s [%.*s%*s] %3d%%", what, filled, "########################################",
+                     width - filled, "", static_cast<int>(done * 100.0));
+        std::fflush(bar);
+    };
+}
+
+void clear_progress(const CheckOptions &options) {
+    if (options.progress != nullptr) std::fprintf(options.progress, "\r%60s\r", "");
+}
+
+SweepFinding sweep_redupif_finding(const CheckOptions &options) {
+    const SweepResult r = sweep_redupif(options.stride, options.threads, progress_on(options, "redupif"));
+    clear_progress(options);
+    SweepFinding f{"redupif", options.stride, r.inputs, r.digest, expected_redupif_digest(options.stride)};
+    f.odd_failures = r.odd_failures;
+    f.class_failures = r.class_failures;
+    f.range_failures = r.range_failures;
+    f.first_failure = r.first_failure;
+    f.pass = f.expected_digest == r.digest && r.odd_failures + r.class_failures + r.range_failures == 0;
+    return f;
+}
+
+SweepFinding sweep_cchshf_finding(const CheckOptions &options) {
+    SweepFinding f{"cchshf", options.stride, 2 * sweep_positions(options.stride), 0,
+                   expected_cchshf_digest(options.stride)};
+    if (cchshf_follows_platform()) {
+        f.skipped = true;  // its results follow the platform
+        f.pass = true;
+        return f;
+    }
+    f.digest = sweep_digest(options.stride, options.threads, cchshf_digest_term,
+                            progress_on(options, "cchshf "));
+    clear_progress(options);
+    f.pass = f.expected_digest == f.digest;
+    return f;
+}
+
+}  // namespace
+
+std::vector<CaseFinding> check_cases() {
+    std::vector<CaseFinding> findings;
+    for (const RedupifCase &c : redupif_cases()) {
+        const std::uint32_t got = bits_of(_redupif(float_of(c.x)));
+        findings.push_back({"redupif", {c.x, 0}, 1, {c.want, 0}, {got, 0}, 1, same_result(got, c.want), c.what, {}});
+    }
+    for (const CtansfCase &c : ctansf_cases()) {
+        // The result ignores the signs of both parts.
+        for (std::uint32_t signs : {0u, 1u, 2u, 3u}) {
+            const std::uint32_t re = c.re ^ ((signs & 1u) << 31);
+            const std::uint32_t im = c.im ^ ((signs & 2u) << 30);
+            const std::uint32_t got = bits_of(_ctansf(std::complex<float>(float_of(re), float_of(im))));
+            findings.push_back({"ctansf", {re, im}, 2, {c.want, 0}, {got, 0}, 1, same_result(got, c.want), c.what, {}});
+        }
+    }
+    for (const CchshfCase &c : cchshf_cases()) {
+        float cosh_x = 0.0f;
+        float sinh_x = 0.0f;
+        _cchshf(float_of(c.x), &cosh_x, &sinh_x);
+        const CchshfPair got{bits_of(cosh_x), bits_of(sinh_x)};
+        CaseFinding f{"cchshf", {c.x, 0}, 1, {c.want_cosh, c.want_sinh}, {got.cosh, got.sinh}, 2, false, c.what, {}};
+        f.pass = cchshf_matches(c, got, f.platform_note);
+        findings.push_back(std::move(f));
+    }
+    return findings;
+}
+
+CheckReport run_check(const CheckOptions &options) {
+    CheckReport report;
+    report.follows_platform = cchshf_follows_platform();
+    report.cases = check_cases();
+    report.sweeps.push_back(sweep_redupif_finding(options));
+    report.sweeps.push_back(sweep_cchshf_finding(options));
+    report.pass = true;
+    for (const CaseFinding &f : report.cases) report.pass = report.pass && f.pass;
+    for (const SweepFinding &f : report.sweeps) report.pass = report.pass && f.pass;
+    return report;
+}
+
+namespace {
+
 void print_value(std::FILE *out, std::uint32_t bits) {
     std::fprintf(out, "%.9g [0x%08X]", static_cast<double>(float_of(bits)), bits);
 }
 
-class Checker {
-public:
-    explicit Checker(std::FILE *out) : out_(out) {}
-
-    void redupif() {
-        int matched = 0;
-        int total = 0;
-        for (const RedupifCase &c : redupif_cases()) {
-            const std::uint32_t got = bits_of(_redupif(float_of(c.x)));
-            ++total;
-            if (same_result(got, c.want)) {
-                ++matched;
-                continue;
-            }
-            std::fprintf(out_, "  MISMATCH redupif(");
-            print_value(out_, c.x);
-            mismatch_tail(got, c.want, c.what);
-        }
-        summary("redupif", matched, total);
+void print_mismatch(std::FILE *out, const CaseFinding &f) {
+    std::fprintf(out, "  MISMATCH %s(", f.routine);
+    for (int i = 0; i < f.inputs; ++i) {
+        if (i != 0) std::fprintf(out, ", ");
+        print_value(out, f.input[i]);
     }
-
-    void ctansf() {
-        int matched = 0;
-        int total = 0;
-        for (const CtansfCase &c : ctansf_cases()) {
-            // The result ignores the signs of both parts.
-            for (std::uint32_t signs : {0u, 1u, 2u, 3u}) {
-                const std::uint32_t re = c.re ^ ((signs & 1u) << 31);
-                const std::uint32_t im = c.im ^ ((signs & 2u) << 30);
-                const std::uint32_t got =
-                    bits_of(_ctansf(std::complex<float>(float_of(re), float_of(im))));
-                ++total;
-                if (same_result(got, c.want)) {
-                    ++matched;
-                    continue;
-                }
-                std::fprintf(out_, "  MISMATCH ctansf(");
-                print_value(out_, re);
-                std::fprintf(out_, ", ");
-                print_value(out_, im);
-                mismatch_tail(got, c.want, c.what);
-            }
-        }
-        summary("ctansf", matched, total);
+    if (f.results == 2) {
+        std::fprintf(out, "): cosh ");
+        print_value(out, f.actual[0]);
+        std::fprintf(out, ", sinh ");
+        print_value(out, f.actual[1]);
+        std::fprintf(out, " -- %s\n", f.what);
+        return;
     }
+    std::fprintf(out, ") = ");
+    print_value(out, f.actual[0]);
+    std::fprintf(out, ", want ");
+    print_value(out, f.expected[0]);
+    std::fprintf(out, " -- %s\n", f.what);
+}
 
-    void cchshf() {
-        int matched = 0;
-        int total = 0;
-        for (const CchshfCase &c : cchshf_cases()) {
-            float cosh_x = 0.0f;
-            float sinh_x = 0.0f;
-            _cchshf(float_of(c.x), &cosh_x, &sinh_x);
-            const CchshfPair got{bits_of(cosh_x), bits_of(sinh_x)};
-            ++total;
-            if (cchshf_matches(c, got)) {
-                ++matched;
-                continue;
-            }
-            std::fprintf(out_, "  MISMATCH cchshf(");
-            print_value(out_, c.x);
-            std::fprintf(out_, "): cosh ");
-            print_value(out_, got.cosh);
-            std::fprintf(out_, ", sinh ");
-            print_value(out_, got.sinh);
-            std::fprintf(out_, " -- %s\n", c.what);
-        }
-        summary("cchshf", matched, total);
+void print_sweep(std::FILE *out, const SweepFinding &f) {
+    const char *what = f.stride == 1 ? "all 2^32 inputs" : "inputs at a stride";
+    const auto digest = static_cast<unsigned long long>(f.digest);
+    if (f.skipped) {
+        std::fprintf(out, "  skipped  %s sweep: its results follow the platform\n", f.routine);
+        return;
     }
-
-    void build() {
-        std::fprintf(out_, "  build    cchshf on %s\n",
-                     cchshf_follows_platform()
-                         ? "the platform's expf, coshf and sinhf (SUBRF_HOST_LIBM)"
-                         : "the library's own correctly rounded expf, coshf and sinhf");
+    if (f.odd_failures + f.class_failures + f.range_failures != 0) {
+        std::fprintf(out,
+                     "  FAIL     %s sweep: %llu odd, %llu class, %llu range failures; first at input 0x%08X\n",
+                     f.routine, static_cast<unsigned long long>(f.odd_failures),
+                     static_cast<unsigned long long>(f.class_failures),
+                     static_cast<unsigned long long>(f.range_failures), f.first_failure);
     }
-
-    static Progress progress_bar(const CheckOptions &options, const char *what) {
-        if (!options.progress_bar) return {};
-        return [what](double done) {
-            const int width = 40;
-            const int filled = static_cast<int>(done * width);
-            std::fprintf(stderr, "\r  %s [%.*s%*s] %3d%%", what, filled,
-                         "########################################", width - filled, "",
-                         static_cast<int>(done * 100.0));
-            std::fflush(stderr);
-        };
+    if (!f.expected_digest) {
+        std::fprintf(out, "  FAIL     %s sweep over %llu inputs (stride %u): digest 0x%016llX, none known for this stride\n",
+                     f.routine, static_cast<unsigned long long>(f.inputs), f.stride, digest);
+    } else if (*f.expected_digest != f.digest) {
+        std::fprintf(out, "  FAIL     %s sweep over %s: digest 0x%016llX, want 0x%016llX\n", f.routine, what,
+                     digest, static_cast<unsigned long long>(*f.expected_digest));
+    } else {
+        std::fprintf(out, "  ok       %s sweep over %s (%llu, stride %u): digest 0x%016llX\n", f.routine, what,
+                     static_cast<unsigned long long>(f.inputs), f.stride, digest);
     }
-
-    // _cchshf over the same inputs: one answer on every platform, unless it
-    // follows the platform's functions.
-    void sweep_cchshf(const CheckOptions &options) {
-        if (cchshf_follows_platform()) {
-            std::fprintf(out_, "  skipped  cchshf sweep: its results follow the platform\n");
-            return;
-        }
-        const std::uint64_t digest = sweep_digest(options.stride, options.threads, cchshf_digest_term,
-                                                  progress_bar(options, "cchshf "));
-        if (options.progress_bar) std::fprintf(stderr, "\r%60s\r", "");
-        const auto want = expected_cchshf_digest(options.stride);
-        const char *what = options.stride == 1 ? "all 2^32 inputs" : "inputs at a stride";
-        if (want && *want == digest) {
-            std::fprintf(out_, "  ok       cchshf sweep over %s (stride %u): digest 0x%016llX\n",
-                         what, options.stride, static_cast<unsigned long long>(digest));
-            return;
-        }
-        failed_ = true;
-        if (!want) {
-            std::fprintf(out_, "  FAIL     cchshf sweep (stride %u): digest 0x%016llX, none known "
-                               "for this stride\n",
-                         options.stride, static_cast<unsigned long long>(digest));
-        } else {
-            std::fprintf(out_, "  FAIL     cchshf sweep over %s: digest 0x%016llX, want 0x%016llX\n",
-                         what, static_cast<unsigned long long>(digest),
-                         static_cast<unsigned long long>(*want));
-        }
-    }
-
-    void sweep(const CheckOptions &options) {
-        const SweepResult r =
-            sweep_redupif(options.stride, options.threads, progress_bar(options, "redupif"));
-        if (options.progress_bar) std::fprintf(stderr, "\r%60s\r", "");
-        const std::uint64_t failures = r.odd_failures + r.class_failures + r.range_failures;
-        if (failures != 0) {
-            std::fprintf(out_,
-                         "  FAIL     redupif sweep: %llu odd, %llu class, %llu range failures; "
-                         "first at input 0x%08X\n",
-                         static_cast<unsigned long long>(r.odd_failures),
-                         static_cast<unsigned long long>(r.class_failures),
-                         static_cast<unsigned long long>(r.range_failures), r.first_failure);
-            failed_ = true;
-        }
-        const auto want = expected_redupif_digest(options.stride);
-        const char *what = options.stride == 1 ? "all 2^32 inputs" : "inputs at a stride";
-        if (!want) {
-            std::fprintf(out_, "  FAIL     redupif sweep over %llu inputs (stride %u): digest "
-                               "0x%016llX, none known for this stride\n",
-                         static_cast<unsigned long long>(r.inputs), options.stride,
-                         static_cast<unsigned long long>(r.digest));
-            failed_ = true;
-        } else if (*want != r.digest) {
-            std::fprintf(out_, "  FAIL     redupif sweep over %s: digest 0x%016llX, want 0x%016llX\n",
-                         what, static_cast<unsigned long long>(r.digest),
-                         static_cast<unsigned long long>(*want));
-            failed_ = true;
-        } else {
-            std::fprintf(out_, "  ok       redupif sweep over %s (%llu, stride %u): digest 0x%016llX\n",
-                         what, static_cast<unsigned long long>(r.inputs), options.stride,
-                         static_cast<unsigned long long>(r.digest));
-        }
-    }
-
-    bool passed() const { return !failed_; }
-
-private:
-    // By default every case has its one answer. With SUBRF_HOST_LIBM the
-    // results follow the platform's expf, coshf and sinhf: where one of
-    // them is not correctly rounded at a case, that is a property of the
-    // platform, and the case is held to the branch rule applied to the
-    // platform's own value; in the overflow window to 1 ulp.
-    bool cchshf_matches(const CchshfCase &c, CchshfPair got) {
-        if (!cchshf_follows_platform()) {
-            return same_result(got.cosh, c.want_cosh) && same_result(got.sinh, c.want_sinh);
-        }
-        if (c.branch == overflow_window) {
-            const bool finite_wanted = c.want_cosh != PLUS_INF;
-            auto near = [&](std::uint32_t g) {
-                return finite_wanted ? g < PLUS_INF && ulps_apart(g, c.want_cosh) <= 1
-                                     : g == PLUS_INF;
-            };
-            return near(got.cosh) && near(got.sinh);
-        }
-        CchshfPair want{c.want_cosh, c.want_sinh};
-        if (!platform_is_correctly_rounded_at(c)) {
-            want = cchshf_rule_from_platform(c);
-            const float x = float_of(c.x);
-            std::fprintf(out_, "  platform ");
-            if (c.branch == small) {
-                std::fprintf(out_, "coshf/sinhf(%.9g) give 0x%08X/0x%08X, correctly rounded "
-                                   "0x%08X/0x%08X",
-                             static_cast<double>(x), bits_of(std::cosh(x)), bits_of(std::sinh(x)),
-                             c.platform_a, c.platform_b);
-            } else {
-                std::fprintf(out_, "expf(%.9g) gives 0x%08X, correctly rounded 0x%08X",
-                             static_cast<double>(x), bits_of(std::exp(x)), c.platform_a);
-            }
-            std::fprintf(out_, "; held to the rule on the platform's value\n");
-        }
-        return same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh);
-    }
-
-    void mismatch_tail(std::uint32_t got, std::uint32_t want, const char *what) {
-        std::fprintf(out_, ") = ");
-        print_value(out_, got);
-        std::fprintf(out_, ", want ");
-        print_value(out_, want);
-        std::fprintf(out_, " -- %s\n", what);
-    }
-
-    void summary(const char *name, int matched, int total) {
-        const bool ok = matched == total;
-        if (!ok) failed_ = true;
-        std::fprintf(out_, "  %-8s %s cases: %d of %d match\n", ok ? "ok" : "FAIL", name, matched,
-                     total);
-    }
-
-    std::FILE *out_;
-    bool failed_ = false;
-};
+}
 
 }  // namespace
 
-bool run_check(std::FILE *out, const CheckOptions &options) {
+void print_check(std::FILE *out, const CheckReport &report) {
     std::fprintf(out, "subrf check\n");
-    Checker checker(out);
-    checker.build();
-    checker.redupif();
-    checker.ctansf();
-    checker.cchshf();
-    checker.sweep(options);
-    checker.sweep_cchshf(options);
+    std::fprintf(out, "  build    cchshf on %s\n",
+                 report.follows_platform ? "the platform's expf, coshf and sinhf (SUBRF_HOST_LIBM)"
+                                         : "the library's own correctly rounded expf, coshf and sinhf");
+    for (const char *routine : {"redupif", "ctansf", "cchshf"}) {
+        int matched = 0;
+        int total = 0;
+        for (const CaseFinding &f : report.cases) {
+            if (std::string_view(f.routine) != routine) continue;
+            ++total;
+            if (!f.platform_note.empty()) std::fprintf(out, "  platform %s\n", f.platform_note.c_str());
+            if (f.pass) {
+                ++matched;
+            } else {
+                print_mismatch(out, f);
+            }
+        }
+        std::fprintf(out, "  %-8s %s cases: %d of %d match\n", matched == total ? "ok" : "FAIL", routine,
+                     matched, total);
+    }
+    for (const SweepFinding &f : report.sweeps) print_sweep(out, f);
     std::fprintf(out, "verdict: %s\n",
-                 checker.passed() ? "PASS, this build gives the specified bits"
-                                  : "FAIL, this build does not give the specified bits");
-    return checker.passed();
+                 report.pass ? "PASS, this build gives the specified bits"
+                             : "FAIL, this build does not give the specified bits");
+}
+
+namespace {
+
+void json_string(std::FILE *out, std::string_view text) {
+    std::fputc('"', out);
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            std::fprintf(out, "\\%c", c);
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            std::fprintf(out, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        } else {
+            std::fputc(c, out);
+        }
+    }
+    std::fputc('"', out);
+}
+
+void json_bits(std::FILE *out, const std::uint32_t *bits, int count) {
+    std::fputc('[', out);
+    for (int i = 0; i < count; ++i) std::fprintf(out, "%s\"0x%08X\"", i == 0 ? "" : ", ", bits[i]);
+    std::fputc(']', out);
+}
+
+void json_digest(std::FILE *out, std::optional<std::uint64_t> digest) {
+    if (digest) {
+        std::fprintf(out, "\"0x%016llX\"", static_cast<unsigned long long>(*digest));
+    } else {
+        std::fprintf(out, "null");
+    }
+}
+
+}  // namespace
+
+void print_check_json(std::FILE *out, const CheckReport &report, const BuildDescription &build) {
+    std::fprintf(out, "{\n  \"version\": ");
+    json_string(out, build.version);
+    std::fprintf(out, ",\n  \"platform\": {\"compiler\": ");
+    json_string(out, build.compiler);
+    std::fprintf(out, ", \"target\": ");
+    json_string(out, build.target);
+    std::fprintf(out, ", \"flt_eval_method\": %d},\n", static_cast<int>(FLT_EVAL_METHOD));
+    std::fprintf(out, "  \"cchshf_follows_platform\": %s,\n", report.follows_platform ? "true" : "false");
+    std::fprintf(out, "  \"findings\": [\n");
+    bool first = true;
+    for (const CaseFinding &f : report.cases) {
+        std::fprintf(out, "%s    {\"kind\": \"case\", \"routine\": \"%s\", \"input\": ", first ? "" : ",\n", f.routine);
+        first = false;
+        json_bits(out, f.input, f.inputs);
+        std::fprintf(out, ", \"expected\": ");
+        json_bits(out, f.expected, f.results);
+        std::fprintf(out, ", \"actual\": ");
+        json_bits(out, f.actual, f.results);
+        std::fprintf(out, ", \"pass\": %s, \"what\": ", f.pass ? "true" : "false");
+        json_string(out, f.what);
+        std::fprintf(out, ", \"platform_note\": ");
+        if (f.platform_note.empty()) {
+            std::fprintf(out, "null");
+        } else {
+            json_string(out, f.platform_note);
+        }
+        std::fprintf(out, "}");
+    }
+    for (const SweepFinding &f : report.sweeps) {
+        std::fprintf(out, ",\n    {\"kind\": \"sweep\", \"routine\": \"%s\", \"stride\": %u, \"inputs\": %llu, "
+                          "\"digest\": ",
+                     f.routine, f.stride, static_cast<unsigned long long>(f.inputs));
+        if (f.skipped) {
+            std::fprintf(out, "null");
+        } else {
+            json_digest(out, f.digest);
+        }
+        std::fprintf(out, ", \"expected_digest\": ");
+        json_digest(out, f.expected_digest);
+        std::fprintf(out, ", \"odd_failures\": %llu, \"class_failures\": %llu, \"range_failures\": %llu, "
+                          "\"skipped\": %s, \"pass\": %s}",
+                     static_cast<unsigned long long>(f.odd_failures),
+                     static_cast<unsigned long long>(f.class_failures),
+                     static_cast<unsigned long long>(f.range_failures), f.skipped ? "true" : "false",
+                     f.pass ? "true" : "false");
+    }
+    std::fprintf(out, "\n  ],\n  \"verdict\": \"%s\"\n}\n", report.pass ? "PASS" : "FAIL");
 }
 
 }  // namespace subrf_conformance

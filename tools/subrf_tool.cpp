@@ -10,16 +10,32 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
 // Output that did not reach its file is a failure of its own: a verdict
 // lost on a full disk must not read as a pass.
 constexpr int EXIT_WRITE_ERROR = 3;
 
+// What the JSON report says of this build.
+const subrf_conformance::BuildDescription BUILD{SUBRF_VERSION_TEXT, SUBRF_COMPILER_TEXT, SUBRF_TARGET_TEXT};
+
+int run_check(const subrf_cli::CheckRequest &request) {
+    subrf_conformance::CheckOptions options = request.options;
+    if (isatty(STDERR_FILENO) != 0) options.progress = stderr;
+    const subrf_conformance::CheckReport report = subrf_conformance::run_check(options);
+    if (request.json) {
+        subrf_conformance::print_check_json(stdout, report, BUILD);
+    } else {
+        subrf_conformance::print_check(stdout, report);
+    }
+    return report.pass ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
-    const int status = subrf_cli::run(argc, argv, stdout, stderr, [](subrf_conformance::CheckOptions options) {
-        options.progress_bar = isatty(STDERR_FILENO) != 0;
-        std::fflush(stdout);
-        return subrf_conformance::run_check(stdout, options) ? EXIT_SUCCESS : EXIT_FAILURE;
-    });
+    const subrf_cli::Outcome outcome = subrf_cli::run(argc, argv, stdout, stderr);
+    const int status = outcome.check ? run_check(*outcome.check) : outcome.status;
     errno = 0;
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     const int flush_errno = errno;

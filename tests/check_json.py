@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Runs `subrf check --json` and `subrf check` with the same options, and
+checks that the JSON document parses and says what the text says: the
+version, every case's count and verdict per routine, each sweep's digest,
+and the verdict.
+
+    check_json.py TOOL [CHECK OPTIONS...]
+"""
+import json
+import re
+import subprocess
+import sys
+
+
+def main():
+    tool, options = sys.argv[1], sys.argv[2:]
+    text = subprocess.run([tool, "check", *options], capture_output=True, text=True)
+    as_json = subprocess.run([tool, "check", "--json", *options], capture_output=True, text=True)
+    assert as_json.returncode == text.returncode, (as_json.returncode, text.returncode)
+    report = json.loads(as_json.stdout)
+    version = subprocess.run([tool, "--version"], capture_output=True, text=True, check=True)
+    assert "subrf " + report["version"] == version.stdout.strip(), report["version"]
+    assert report["platform"]["flt_eval_method"] == 0
+    assert report["platform"]["compiler"] and report["platform"]["target"]
+
+    cases = [f for f in report["findings"] if f["kind"] == "case"]
+    sweeps = [f for f in report["findings"] if f["kind"] == "sweep"]
+    for routine in ("redupif", "ctansf", "cchshf"):
+        mine = [f for f in cases if f["routine"] == routine]
+        matched = sum(f["pass"] for f in mine)
+        line = re.search(rf"^  (ok|FAIL) +{routine} cases: (\d+) of (\d+) match$", text.stdout, re.M)
+        assert line, routine
+        assert (int(line[2]), int(line[3])) == (matched, len(mine)), (routine, line[0])
+        assert (line[1] == "ok") == (matched == len(mine))
+        for f in mine:
+            assert len(f["expected"]) == len(f["actual"]) == (2 if routine == "cchshf" else 1)
+            assert len(f["input"]) == (2 if routine == "ctansf" else 1)
+    for sweep in sweeps:
+        if sweep["skipped"]:
+            assert f"skipped  {sweep['routine']} sweep" in text.stdout
+            continue
+        assert sweep["digest"][2:] in text.stdout, sweep
+        assert sweep["pass"] == (sweep["digest"] == sweep["expected_digest"])
+    verdict = re.search(r"^verdict: (PASS|FAIL)", text.stdout, re.M)
+    assert verdict and verdict[1] == report["verdict"], report["verdict"]
+    assert (report["verdict"] == "PASS") == all(f["pass"] for f in report["findings"])
+    print(f"{len(cases)} cases and {len(sweeps)} sweeps agree; verdict {report['verdict']}")
+
+
+if __name__ == "__main__":
+    main()
