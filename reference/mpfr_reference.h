@@ -2,8 +2,8 @@
 // Independent references computed with MPFR: each IEEE operation is
 // carried out at its own precision and exponent range, subnormals
 // included, so no hardware float arithmetic takes part.
-#ifndef SUBRF_TESTS_MPFR_REFERENCE_H
-#define SUBRF_TESTS_MPFR_REFERENCE_H
+#ifndef SUBRF_REFERENCE_MPFR_REFERENCE_H
+#define SUBRF_REFERENCE_MPFR_REFERENCE_H
 
 #include <cstdint>
 

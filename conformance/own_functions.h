@@ -3,8 +3,8 @@
 // built on. They are not part of the interface: the shared library does
 // not export them, and only the static library's tests, sweeps and
 // benchmarks reach them, through these declarations.
-#ifndef SUBRF_TOOLS_OWN_FUNCTIONS_H
-#define SUBRF_TOOLS_OWN_FUNCTIONS_H
+#ifndef SUBRF_CONFORMANCE_OWN_FUNCTIONS_H
+#define SUBRF_CONFORMANCE_OWN_FUNCTIONS_H
 
 namespace subrf_internal {
 

@@ -352,7 +352,7 @@ SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
 }
 
 // From the native x86-64 build, and confirmed by the MPFR emulation of
-// every rounding step (tools/reference_digest.cpp), which shares nothing
+// every rounding step (reference/reference_digest.cpp), which shares nothing
 // with the library but the digest's formula. Stride 61 is the one the
 // emulated targets use.
 std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride) {

@@ -2,7 +2,7 @@
 // _redupif over every float (or, under emulation, at a fixed stride).
 //
 // The expected digests were first computed by the native x86-64 build and
-// then confirmed independently: tools/reference_digest.cpp repeats the
+// then confirmed independently: reference/reference_digest.cpp repeats the
 // sweep with every rounding step emulated in MPFR, without the library or
 // hardware float arithmetic, and printed the same digests. The
 // powerpc, aarch64 and i686 builds give them too.

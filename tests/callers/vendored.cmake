@@ -23,7 +23,7 @@ if(NOT status EQUAL 0)
 endif()
 function(run_caller name compiler language_options)
   execute_process(COMMAND ${compiler} ${language_options} -O2 ${EXTRA} -I${WORK}/copy
-      ${SOURCE_DIR}/tests/${name} ${WORK}/copy/subrf.o -lm -o ${WORK}/${name}.bin
+      ${SOURCE_DIR}/tests/callers/${name} ${WORK}/copy/subrf.o -lm -o ${WORK}/${name}.bin
     RESULT_VARIABLE status ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name} does not build against the copy:\n${err}")
