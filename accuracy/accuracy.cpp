@@ -2,6 +2,7 @@
 #include "accuracy.h"
 
 #include "conformance.h"
+#include "float_landmarks.h"
 #include "mpfr_reference.h"
 #include "own_functions.h"
 #include "tangent.h"
@@ -17,7 +18,6 @@
 #include <functional>
 #include <limits>
 #include <random>
-#include <thread>
 
 namespace subrf_accuracy {
 namespace {
@@ -122,9 +122,9 @@ Outcome own_sinh(Sample s) {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr float SATURATION = 0x1.921FB6p+32f;  // 2^31 * pi as float: the multiple saturates
-constexpr float EXP_OVERFLOW = 88.7228317f;     // largest x with a finite expf(x)
-constexpr float EXP_SUBNORMAL = -87.3365479f;   // below this expf(x) is subnormal
-constexpr float COSH_OVERFLOW = 89.4159851f;    // largest x with a finite cosh x
+constexpr float EXP_OVERFLOW = subrf_landmarks::LAST_FINITE_EXP;
+constexpr float EXP_SUBNORMAL = subrf_landmarks::SUBNORMAL_EXP_BELOW;
+constexpr float COSH_OVERFLOW = subrf_landmarks::LAST_FINITE_COSH;
 
 Sample near_pole(std::mt19937_64 &g) {
     return Sample{uniform(g, TANGENT_POLE - 0.1, TANGENT_POLE + 0.1), uniform(g, -0.1, 0.1)};
@@ -197,7 +197,7 @@ std::vector<RegionPlan> region_plans() {
         {"_cchshf", "coshf/sinhf branch, |x| <= 0.5", "cosh x, sinh x", false,
          [](G &g) { return Sample{uniform(g, -0.5, 0.5), 0}; }, pair},
         {"_cchshf", "exponential branch, 0.5 < |x| < 87.34", "cosh x, sinh x", false,
-         [](G &g) { return Sample{uniform_bits(g, 0.50000006f, 87.3365479f), 0}; }, pair},
+         [](G &g) { return Sample{uniform_bits(g, std::nextafter(subrf_landmarks::CCHSH_SMALL_LIMIT, 1.0f), -EXP_SUBNORMAL), 0}; }, pair},
         {"_cchshf", "exponential branch, 87.34 <= x <= 88.72", "cosh x, sinh x", false,
          [](G &g) { return Sample{uniform(g, -EXP_SUBNORMAL, EXP_OVERFLOW), 0}; }, pair},
         {"_cchshf", "negative tail, -89.42 < x < -87.34", "cosh x, sinh x", false,
@@ -207,74 +207,66 @@ std::vector<RegionPlan> region_plans() {
     };
 }
 
-// Runs work(t) for t in [0, threads), the calling thread taking 0; the
-// helper threads free MPFR's caches before they end.
-template <typename Work>
-void on_threads(unsigned threads, const Work &work) {
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) {
-        pool.emplace_back([&work, t] {
-            work(t);
-            mpfr_reference::release_thread_caches();
-        });
-    }
-    work(0);
-    for (auto &th : pool) th.join();
-}
-
 Region run(const RegionPlan &plan, std::size_t index, std::uint64_t samples, unsigned threads) {
     struct Partial {
         double worst = -1.0;
+        std::uint64_t worst_position = 0;  // ties go to the first sample drawn
         Sample at{0, 0};
         std::uint64_t counted = 0;
         double lo = std::numeric_limits<double>::infinity();
         double hi = -std::numeric_limits<double>::infinity();
     };
+    threads = subrf_conformance::sweep_threads(threads);
     std::vector<Partial> partials(threads);
-    auto work = [&](unsigned t) {
-        // Each thread draws its own share from its own seeded stream, so the
-        // samples do not depend on scheduling.
-        std::mt19937_64 g(0x5EED'0000 + index * 4096 + t);
-        Partial &p = partials[t];
-        const std::uint64_t share = samples / threads + (t < samples % threads ? 1 : 0);
-        for (std::uint64_t i = 0; i < share; ++i) {
-            const Sample s = plan.draw(g);
-            const Outcome o = plan.evaluate(s);
-            if (!o.counted) continue;
-            ++p.counted;
-            p.lo = std::min(p.lo, o.result);
-            p.hi = std::max(p.hi, o.result);
-            if (o.error_ulps > p.worst) {
-                p.worst = o.error_ulps;
-                p.at = s;
+    // Each block of samples draws from a stream seeded by the region and the
+    // block's first position, so the samples, and so the report, are the
+    // same whatever the number of threads.
+    subrf_conformance::for_each_block(
+        samples, threads,
+        [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
+            std::mt19937_64 g(0x5EED'0000'0000 + (std::uint64_t{index} << 40) + begin);
+            Partial &p = partials[thread];
+            for (std::uint64_t position = begin; position < end; ++position) {
+                const Sample s = plan.draw(g);
+                const Outcome o = plan.evaluate(s);
+                if (!o.counted) continue;
+                ++p.counted;
+                p.lo = std::min(p.lo, o.result);
+                p.hi = std::max(p.hi, o.result);
+                if (o.error_ulps > p.worst || (o.error_ulps == p.worst && position < p.worst_position)) {
+                    p.worst = o.error_ulps;
+                    p.worst_position = position;
+                    p.at = s;
+                }
             }
-        }
-    };
-    on_threads(threads, work);
+        },
+        {}, mpfr_reference::release_thread_caches);
 
     Region r{plan.routine, plan.region, plan.against};
     r.complex_input = plan.complex_input;
     r.result_min = std::numeric_limits<double>::infinity();
     r.result_max = -std::numeric_limits<double>::infinity();
-    double worst = -1.0;
+    const Partial *worst = nullptr;
     for (const Partial &p : partials) {
         r.samples += p.counted;
         r.result_min = std::min(r.result_min, p.lo);
         r.result_max = std::max(r.result_max, p.hi);
-        if (p.worst > worst) {
-            worst = p.worst;
-            r.worst_x = bits_of(p.at.x);
-            r.worst_im = bits_of(p.at.im);
-        }
+        if (p.counted != 0 &&
+            (worst == nullptr || p.worst > worst->worst ||
+             (p.worst == worst->worst && p.worst_position < worst->worst_position)))
+            worst = &p;
     }
-    r.worst_ulps = std::max(worst, 0.0);
+    if (worst != nullptr) {
+        r.worst_x = bits_of(worst->at.x);
+        r.worst_im = bits_of(worst->at.im);
+        r.worst_ulps = std::max(worst->worst, 0.0);
+    }
     return r;
 }
 
 }  // namespace
 
 std::vector<Region> measure(std::uint64_t samples_per_region, unsigned threads) {
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     std::vector<Region> regions;
     const auto all = region_plans();
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -284,14 +276,15 @@ std::vector<Region> measure(std::uint64_t samples_per_region, unsigned threads) 
 
 namespace {
 
-// Runs body(i) for i in [0, count) on `threads` threads, each thread
-// taking every threads-th index.
+// Runs body(i) for i in [0, count) on the sweep's blocks and threads.
 template <typename Body>
 void in_parallel(std::size_t count, unsigned threads, Body body) {
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    on_threads(threads, [&](unsigned t) {
-        for (std::size_t i = t; i < count; i += threads) body(i);
-    });
+    subrf_conformance::for_each_block(
+        count, threads,
+        [&](unsigned, std::uint64_t begin, std::uint64_t end) {
+            for (std::uint64_t i = begin; i < end; ++i) body(static_cast<std::size_t>(i));
+        },
+        {}, mpfr_reference::release_thread_caches);
 }
 
 double denominator_error(float a, float b, float value) {
@@ -346,7 +339,7 @@ std::vector<SwitchPoint> switch_points(unsigned grid, unsigned threads) {
 std::vector<PairPoint> pair_curve(unsigned points, unsigned threads) {
     // First the whole range, then the overflow window float by float at
     // an even stride.
-    constexpr float FIRST_OVERFLOW = 88.7228394f;
+    constexpr float FIRST_OVERFLOW = subrf_landmarks::FIRST_OVERFLOWING_EXP;
     constexpr float BEYOND = 89.5f;
     const std::uint32_t from = bits_of(FIRST_OVERFLOW);
     const std::uint32_t window = bits_of(BEYOND) - from;

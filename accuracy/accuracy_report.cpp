@@ -8,6 +8,8 @@
 //       the tangent denominator's error map around a pole, as CSV
 //   subrf_accuracy pair POINTS [THREADS]
 //       _cchshf's error against x, as CSV
+//   subrf_accuracy landmarks
+//       the floats where _cchshf changes character, as CSV, for the pictures
 //   subrf_accuracy switch GRID [THREADS]
 //       the example tangent's largest error for each threshold at which it
 //       may switch to the series denominator, as CSV
@@ -15,6 +17,7 @@
 // The samples depend on the numbers given (0 threads: every core).
 #include "accuracy.h"
 #include "conformance.h"
+#include "float_landmarks.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +32,8 @@ constexpr const char *USAGE =
     "usage: subrf_accuracy [SAMPLES_PER_REGION [THREADS]]\n"
     "       subrf_accuracy map GRID [THREADS]\n"
     "       subrf_accuracy pair POINTS [THREADS]\n"
-    "       subrf_accuracy switch GRID [THREADS]\n";
+    "       subrf_accuracy switch GRID [THREADS]\n"
+    "       subrf_accuracy landmarks\n";
 
 // A whole number in [min, max], digits only.
 std::optional<unsigned long> whole_number(const char *text, unsigned long min, unsigned long max) {
@@ -89,6 +93,18 @@ void print_switch(unsigned grid, unsigned threads) {
                     static_cast<double>(p.a), static_cast<double>(p.b));
 }
 
+void print_landmarks() {
+    using namespace subrf_landmarks;
+    std::printf("name,value\n");
+    const struct {
+        const char *name;
+        float value;
+    } marks[] = {{"last_finite_exp", LAST_FINITE_EXP},         {"first_overflowing_exp", FIRST_OVERFLOWING_EXP},
+                 {"last_finite_cosh", LAST_FINITE_COSH},       {"first_infinite_cosh", FIRST_INFINITE_COSH},
+                 {"subnormal_exp_below", SUBNORMAL_EXP_BELOW}};
+    for (const auto &m : marks) std::printf("%s,%.9g\n", m.name, static_cast<double>(m.value));
+}
+
 int usage() {
     std::fputs(USAGE, stderr);
     return 2;
@@ -98,6 +114,11 @@ int usage() {
 
 int main(int argc, char **argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "landmarks") {
+        if (argc != 2) return usage();
+        print_landmarks();
+        return 0;
+    }
     if (mode == "map" || mode == "pair" || mode == "switch") {
         if (argc < 3 || argc > 4) return usage();
         const auto count = whole_number(argv[2], 2, 100'000);

@@ -70,6 +70,7 @@ def denominator_map(binary, grid, out_dir):
 
 def pair_curve(binary, points, out_dir):
     rows = report(binary, "pair", points)
+    mark = {r["name"]: float(r["value"]) for r in report(binary, "landmarks")}
     whole = rows[:points]
     window = rows[points:]
     fig, (left, right) = plt.subplots(1, 2, figsize=(14, 4.6), constrained_layout=True)
@@ -82,17 +83,18 @@ def pair_curve(binary, points, out_dir):
         ax.set_ylim(FLOOR, 100)
         ax.set_xlabel("x")
         ax.set_title(title)
-        ax.axvspan(88.7228394, 89.4159851, color="orange", alpha=0.25,
+        ax.axvspan(mark["first_overflowing_exp"], mark["last_finite_cosh"], color="orange", alpha=0.25,
                    label="expf overflows, cosh does not")
         if ax is left:
-            ax.axvspan(-89.4159851, -87.3365479, color="grey", alpha=0.25,
+            ax.axvspan(-mark["last_finite_cosh"], mark["subnormal_exp_below"], color="grey", alpha=0.25,
                        label="subnormal expf")
         ax.set_xlim(min(xs), max(xs))
-    right.axvline(89.4159927, color="red", lw=0.8, label="cosh reaches 2^128: +inf from here")
+    right.axvline(mark["first_infinite_cosh"], color="red", lw=0.8,
+                  label="cosh reaches 2^128: +inf from here")
     right.legend(loc="upper left", markerscale=4)
     left.set_ylabel("error in ulps")
     left.legend(loc="upper center", markerscale=4)
-    fig.suptitle("_cchshf against cosh x and sinh x (glibc's expf, coshf and sinhf)")
+    fig.suptitle("_cchshf against cosh x and sinh x")
     path = os.path.join(out_dir, "cchshf_error.png")
     fig.savefig(path, dpi=90)
     plt.close(fig)

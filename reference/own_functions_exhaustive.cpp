@@ -15,6 +15,7 @@
 //
 // Exit status 0 when every result is correctly rounded.
 #include "conformance.h"
+#include "float_landmarks.h"
 #include "mpfr_reference.h"
 #include "own_functions.h"
 
@@ -37,8 +38,8 @@ using subrf_conformance::float_of;
 using subrf_conformance::same_result;
 
 constexpr double SCREEN_MARGIN = 0x1p-40;
-constexpr float CCHSH_SMALL_LIMIT = 0.5f;
-constexpr float LAST_FINITE_EXPF = 88.7228317f;  // 0x42B1'7217
+using subrf_landmarks::CCHSH_SMALL_LIMIT;
+using subrf_landmarks::LAST_FINITE_EXP;
 
 // The float nearest the value that d approximates, if the screen can tell.
 bool screened(double d, float &f) {
@@ -70,7 +71,7 @@ const char *const BRANCH_NAMES[BRANCHES] = {"|x| <= 0.5 (coshf, sinhf)",
 
 Branch branch_of(float x) {
     if (std::fabs(x) <= CCHSH_SMALL_LIMIT) return SMALL;
-    if (x > LAST_FINITE_EXPF && x < INFINITY) return WINDOW;
+    if (x > LAST_FINITE_EXP && x < INFINITY) return WINDOW;
     return EXPONENTIAL;
 }
 

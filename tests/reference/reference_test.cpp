@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Checks against references computed independently with MPFR.
 #include "mpfr_reference.h"
+#include "float_landmarks.h"
 #include "test_support.h"
 
 #include <subrf.h>
@@ -148,7 +149,7 @@ TEST(CchshfReference, StoredPlatformValuesAreCorrectlyRounded) {
 // whose cosh reaches 2^128 gives finite results within 1 ulp; from there
 // on both are +inf.
 TEST(CchshfReference, OverflowWindowIsFiniteAndWithinOneUlp) {
-    constexpr std::uint32_t FIRST_EXP_OVERFLOW = 0x42B1'7218;  // 88.7228394
+    const std::uint32_t FIRST_EXP_OVERFLOW = bits_of(subrf_landmarks::FIRST_OVERFLOWING_EXP);
     constexpr std::uint32_t BEYOND = 0x42B4'0000;              // 90
     ASSERT_TRUE(std::isfinite(std::exp(float_of(FIRST_EXP_OVERFLOW - 1))));
     ASSERT_TRUE(std::isinf(std::exp(float_of(FIRST_EXP_OVERFLOW))));
