@@ -19,7 +19,6 @@
 #include "conformance.h"
 #include "float_landmarks.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -35,15 +34,7 @@ constexpr const char *USAGE =
     "       subrf_accuracy switch GRID [THREADS]\n"
     "       subrf_accuracy landmarks\n";
 
-// A whole number in [min, max], digits only.
-std::optional<unsigned long> whole_number(const char *text, unsigned long min, unsigned long max) {
-    if (text[0] < '0' || text[0] > '9') return std::nullopt;
-    char *end = nullptr;
-    errno = 0;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (*end != '\0' || errno != 0 || value < min || value > max) return std::nullopt;
-    return value;
-}
+using subrf_conformance::parse_whole_number;
 
 // A bar inside a cell would end it.
 std::string markdown(const std::string &text) {
@@ -121,8 +112,8 @@ int main(int argc, char **argv) {
     }
     if (mode == "map" || mode == "pair" || mode == "switch") {
         if (argc < 3 || argc > 4) return usage();
-        const auto count = whole_number(argv[2], 2, 100'000);
-        const auto threads = argc == 4 ? whole_number(argv[3], 0, 4096) : 0ul;
+        const auto count = parse_whole_number(argv[2], 2, 100'000);
+        const auto threads = argc == 4 ? parse_whole_number(argv[3], 0, 4096) : 0ul;
         if (!count || !threads) return usage();
         const auto n = static_cast<unsigned>(*count);
         const auto t = static_cast<unsigned>(*threads);
@@ -132,8 +123,8 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (argc > 3) return usage();
-    const auto samples = argc > 1 ? whole_number(argv[1], 1, 1'000'000'000'000) : 1'000'000ul;
-    const auto threads = argc > 2 ? whole_number(argv[2], 0, 4096) : 0ul;
+    const auto samples = argc > 1 ? parse_whole_number(argv[1], 1, 1'000'000'000'000) : 1'000'000ul;
+    const auto threads = argc > 2 ? parse_whole_number(argv[2], 0, 4096) : 0ul;
     if (!samples || !threads) return usage();
     print_table(*samples, static_cast<unsigned>(*threads));
     return 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <complex>
@@ -26,6 +27,21 @@ float float_of(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
 bool is_nan_bits(std::uint32_t bits) {
     return (bits & 0x7FFF'FFFF) > 0x7F80'0000;
+}
+
+std::string bits_text(std::uint32_t bits) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.9g [0x%08X]", static_cast<double>(float_of(bits)), bits);
+    return text;
+}
+
+std::optional<unsigned long> parse_whole_number(const char *text, unsigned long min, unsigned long max) {
+    if (text[0] < '0' || text[0] > '9') return std::nullopt;
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (*end != '\0' || errno != 0 || value < min || value > max) return std::nullopt;
+    return value;
 }
 
 bool same_result(std::uint32_t got, std::uint32_t want) {
@@ -532,9 +548,7 @@ CheckReport run_check(const CheckOptions &options) {
 
 namespace {
 
-void print_value(std::FILE *out, std::uint32_t bits) {
-    std::fprintf(out, "%.9g [0x%08X]", static_cast<double>(float_of(bits)), bits);
-}
+void print_value(std::FILE *out, std::uint32_t bits) { std::fputs(bits_text(bits).c_str(), out); }
 
 void print_mismatch(std::FILE *out, const CaseFinding &f) {
     std::fprintf(out, "  MISMATCH %s(", f.routine);

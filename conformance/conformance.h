@@ -17,6 +17,13 @@ namespace subrf_conformance {
 
 std::uint32_t bits_of(float f);
 float float_of(std::uint32_t bits);
+
+// A float as the tool and the tests show it: "%.9g [0x%08X]".
+std::string bits_text(std::uint32_t bits);
+
+// A whole number in [min, max], digits only, as the command lines take
+// their counts.
+std::optional<unsigned long> parse_whole_number(const char *text, unsigned long min, unsigned long max);
 bool is_nan_bits(std::uint32_t bits);
 
 // The same result: identical bits, except that any NaN matches any NaN

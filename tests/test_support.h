@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace subrf_test {
@@ -16,11 +15,7 @@ namespace subrf_test {
 using subrf_conformance::bits_of;
 using subrf_conformance::float_of;
 
-inline std::string describe(std::uint32_t bits) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.9g [0x%08X]", static_cast<double>(float_of(bits)), bits);
-    return text;
-}
+inline std::string describe(std::uint32_t bits) { return subrf_conformance::bits_text(bits); }
 
 // Any NaN matches any NaN; otherwise the bits must be identical, so +0
 // and -0 differ.

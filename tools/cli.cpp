@@ -121,9 +121,7 @@ bool is_beyond_float_range(const char *text) {
            std::fabs(value) > static_cast<long double>(std::numeric_limits<float>::max());
 }
 
-void print_value(std::FILE *out, float f) {
-    std::fprintf(out, "%.9g [0x%08X]", static_cast<double>(f), bits_of(f));
-}
+void print_value(std::FILE *out, float f) { std::fputs(subrf_conformance::bits_text(bits_of(f)).c_str(), out); }
 
 // Parses every argument first, so that nothing is printed for a command
 // line that is refused.
@@ -190,12 +188,9 @@ int run_cchshf(const Streams &io, int count, char **args) {
 
 // A whole number in [1, max], digits only.
 std::optional<std::uint32_t> parse_count(const char *text, unsigned long max) {
-    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
-    char *end = nullptr;
-    errno = 0;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (*end != '\0' || errno != 0 || value == 0 || value > max) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
+    const auto value = subrf_conformance::parse_whole_number(text, 1, max);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 Outcome check_request(const Streams &io, int count, char **args) {

@@ -10,12 +10,8 @@
 
 #include <cstdint>
 
-#ifndef SUBRF_SWEEP_STRIDE
-#define SUBRF_SWEEP_STRIDE 1
-#endif
-#ifndef SUBRF_SWEEP_THREADS
-#define SUBRF_SWEEP_THREADS 0  // every core
-#endif
+// SUBRF_SWEEP_STRIDE and SUBRF_SWEEP_THREADS come from the build, the
+// preset's values.
 
 namespace {
 
