@@ -369,12 +369,13 @@ SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
 
 // From the native x86-64 build, and confirmed by the MPFR emulation of
 // every rounding step (reference/reference_digest.cpp), which shares nothing
-// with the library but the digest's formula. Stride 61 is the one the
-// emulated targets use.
+// with the library but the digest's formula. Stride 61 is a porter's quick
+// check; the emulated targets in CI use 997.
 std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride) {
     switch (stride) {
     case 1: return 0xCDCB'FA32'0940'99CB;
     case 61: return 0x9F40'E893'E5AB'7DC5;
+    case 997: return 0x6A24'ADAD'C346'33BF;
     default: return std::nullopt;
     }
 }
@@ -417,6 +418,7 @@ std::optional<std::uint64_t> expected_cchshf_digest(std::uint32_t stride) {
     switch (stride) {
     case 1: return 0xAA05'8E63'46B0'D295;
     case 61: return 0xCE99'E890'07C1'C911;
+    case 997: return 0x2229'CF70'59C1'03F6;
     default: return std::nullopt;
     }
 }

@@ -6,7 +6,7 @@
 // to float wherever every value within 2^-40 of it (some 2^11 times that
 // function's documented error) rounds to the same float; everywhere else,
 // MPFR decides. Prints the number of wrong results per function, the
-// digests of the correct results for strides 1 and 61 (computed from the
+// digests of the correct results for strides 1, 61 and 997 (computed from the
 // reference values, not from the library), and how many _cchshf results
 // differ, per branch, from the same formulas on the platform's expf, coshf
 // and sinhf; with --list-changes, each such input too.
@@ -104,6 +104,7 @@ struct Tally {
     std::array<std::uint64_t, FUNCTIONS> wrong{};
     std::array<std::uint64_t, FUNCTIONS> digest_1{};
     std::array<std::uint64_t, FUNCTIONS> digest_61{};
+    std::array<std::uint64_t, FUNCTIONS> digest_997{};
     std::array<std::uint64_t, BRANCHES> changed{};
     std::uint64_t mpfr_calls = 0;
 };
@@ -125,6 +126,7 @@ void visit(std::uint32_t xb, Tally &t, bool list_changes) {
     const std::uint32_t got[4] = {bits_of(subrf_internal::_expf(x)), bits_of(subrf_internal::_coshf(x)),
                                   bits_of(subrf_internal::_sinhf(x)), bits_of(subrf_internal::_half_expf(x))};
     const bool in_stride_61 = (xb & 0x7FFF'FFFF) % 61 == 0;
+    const bool in_stride_997 = (xb & 0x7FFF'FFFF) % 997 == 0;
     for (std::size_t f = 0; f < 4; ++f) {
         if (!same_result(got[f], want[f])) {
             ++t.wrong[f];
@@ -133,6 +135,7 @@ void visit(std::uint32_t xb, Tally &t, bool list_changes) {
         const std::uint64_t term = digest_term(xb, want[f]);
         t.digest_1[f] += term;
         if (in_stride_61) t.digest_61[f] += term;
+        if (in_stride_997) t.digest_997[f] += term;
     }
     const auto spec = specified_cchshf(x, r);
     float cosh_x = 0.0f;
@@ -145,6 +148,7 @@ void visit(std::uint32_t xb, Tally &t, bool list_changes) {
     const std::uint64_t term = digest_term(xb, spec.cosh) + digest_term(~xb, spec.sinh);
     t.digest_1[4] += term;
     if (in_stride_61) t.digest_61[4] += term;
+    if (in_stride_997) t.digest_997[4] += term;
 
     const auto platform = platform_cchshf(x);
     if (!same_result(platform.cosh, spec.cosh) || !same_result(platform.sinh, spec.sinh)) {
@@ -196,6 +200,7 @@ int main(int argc, char **argv) {
             total.wrong[f] += t.wrong[f];
             total.digest_1[f] += t.digest_1[f];
             total.digest_61[f] += t.digest_61[f];
+            total.digest_997[f] += t.digest_997[f];
         }
         for (std::size_t b = 0; b < BRANCHES; ++b) total.changed[b] += t.changed[b];
         total.mpfr_calls += t.mpfr_calls;
@@ -203,10 +208,11 @@ int main(int argc, char **argv) {
     bool all_right = true;
     for (std::size_t f = 0; f < FUNCTIONS; ++f) {
         std::printf("%-10s over all 2^32 floats: %llu wrong; digest of the correct results "
-                    "0x%016llX (stride 1), 0x%016llX (stride 61)\n",
+                    "0x%016llX (stride 1), 0x%016llX (stride 61), 0x%016llX (stride 997)\n",
                     FUNCTION_NAMES[f], static_cast<unsigned long long>(total.wrong[f]),
                     static_cast<unsigned long long>(total.digest_1[f]),
-                    static_cast<unsigned long long>(total.digest_61[f]));
+                    static_cast<unsigned long long>(total.digest_61[f]),
+                    static_cast<unsigned long long>(total.digest_997[f]));
         all_right = all_right && total.wrong[f] == 0;
     }
     for (std::size_t b = 0; b < BRANCHES; ++b) {

@@ -32,9 +32,10 @@ constexpr const char *USAGE =
     "  subrf check [--stride N] [--threads N] [--json]\n"
     "                              run the conformance check; exit 0 when every\n"
     "                              result is as specified, 1 otherwise. The sweep\n"
-    "                              takes every Nth float (N is 1 or 61), on every\n"
-    "                              core the process may run on by default; --json\n"
-    "                              writes the findings as one JSON document\n"
+    "                              takes every Nth float (N is 1, 61 or 997), on\n"
+    "                              every core the process may run on by default;\n"
+    "                              --json writes the findings as one JSON document\n"
+
     "  subrf redupif X...          x reduced modulo pi, for each X\n"
     "  subrf ctansf RE IM          the series for cosh 2|IM| - cos(reduced 2|RE|)\n"
     "  subrf cchshf X...           cosh X and sinh X, for each X\n"
@@ -211,7 +212,7 @@ Outcome check_request(const Streams &io, int count, char **args) {
                 return {usage_error(io, "check: --stride takes a whole number from 1 to 2^31, not", text), {}};
             // A stride whose digests are not known could only end in FAIL.
             if (!subrf_conformance::expected_redupif_digest(*stride))
-                return {usage_error(io, "check: digests are known for --stride 1 and 61 only, not", text), {}};
+                return {usage_error(io, "check: digests are known for --stride 1, 61 and 997 only, not", text), {}};
             request.options.stride = *stride;
         } else {
             const auto threads = parse_count(text, 4096);

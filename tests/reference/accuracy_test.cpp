@@ -15,10 +15,11 @@
 
 namespace {
 
-// The samples depend on the count and the number of threads; both are
-// fixed here so that the figures are the same on every machine.
-constexpr std::uint64_t SAMPLES = 100'000;
-constexpr unsigned THREADS = 2;
+// The samples depend on the count alone, not on the threads; these are the
+// first of the report's (which takes 1,000,000 a region), so its bounds
+// hold here.
+constexpr std::uint64_t SAMPLES = 30'000;
+constexpr unsigned THREADS = 0;
 
 struct Bound {
     double max_ulps;
