@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "accuracy.h"
 
-#include "conformance.h"
+#include "bits.h"
+#include "sweep.h"
 #include "float_landmarks.h"
 #include "mpfr_reference.h"
 #include "own_functions.h"

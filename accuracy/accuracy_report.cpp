@@ -16,7 +16,7 @@
 //
 // The samples depend on the numbers given (0 threads: every core).
 #include "accuracy.h"
-#include "conformance.h"
+#include "bits.h"
 #include "float_landmarks.h"
 
 #include <cstdio>

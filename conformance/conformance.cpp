@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "conformance.h"
+#include "bits.h"
+#include "cases.h"
+#include "check.h"
+#include "sweep.h"
 
 #if defined(__linux__)
 #include <sched.h>

@@ -14,7 +14,9 @@
 //   subrf_own_functions_exhaustive [--list-changes] [--threads N]
 //
 // Exit status 0 when every result is correctly rounded.
-#include "conformance.h"
+#include "bits.h"
+#include "cases.h"
+#include "sweep.h"
 #include "float_landmarks.h"
 #include "mpfr_reference.h"
 #include "own_functions.h"

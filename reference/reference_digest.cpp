@@ -5,7 +5,8 @@
 // confirmed. The full sweep (stride 1) takes about an hour of CPU time.
 //
 //   subrf_reference_digest [STRIDE]
-#include "conformance.h"
+#include "bits.h"
+#include "sweep.h"
 #include "mpfr_reference.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #ifndef SUBRF_TESTS_TEST_SUPPORT_H
 #define SUBRF_TESTS_TEST_SUPPORT_H
 
-#include "conformance.h"
+#include "bits.h"
 
 #include <gtest/gtest.h>
 

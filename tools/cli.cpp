@@ -2,7 +2,8 @@
 // The subrf tool's command line: number parsing and command dispatch.
 
 #include "cli.h"
-#include "conformance.h"
+#include "bits.h"
+#include "sweep.h"
 
 #include <subrf.h>
 

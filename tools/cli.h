@@ -4,7 +4,7 @@
 #ifndef SUBRF_CLI_H
 #define SUBRF_CLI_H
 
-#include "conformance.h"
+#include "check.h"
 
 #include <cstdio>
 #include <optional>

@@ -2,7 +2,7 @@
 // subrf: shows what the library computes, and checks that a build of it
 // gives the specified bits.
 #include "cli.h"
-#include "conformance.h"
+#include "check.h"
 
 #include <cerrno>
 #include <cstdio>

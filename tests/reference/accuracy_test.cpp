@@ -4,7 +4,7 @@
 // figures over more samples) and are asserted with a small margin, so that
 // a change that makes the results worse fails.
 #include "accuracy.h"
-#include "conformance.h"
+#include "cases.h"
 
 #include <gtest/gtest.h>
 

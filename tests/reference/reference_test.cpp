@@ -2,6 +2,7 @@
 // Checks against references computed independently with MPFR.
 #include "mpfr_reference.h"
 #include "float_landmarks.h"
+#include "cases.h"
 #include "test_support.h"
 
 #include <subrf.h>

@@ -2,6 +2,7 @@
 // Which branch _cchshf takes, seen through the stand-ins for coshf, sinhf
 // and expf: at 0.5 the real functions give the same bits on both branches
 // on some platforms, so only the stand-ins tell the branches apart.
+#include "cases.h"
 #include "test_support.h"
 
 #include <subrf.h>

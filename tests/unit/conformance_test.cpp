@@ -2,6 +2,7 @@
 // The conformance check's known cases, as the check itself runs them
 // (every sign of the complex ones), turned into test failures: one table
 // for the tool and the tests alike.
+#include "check.h"
 #include "test_support.h"
 
 #include <iostream>

@@ -6,6 +6,8 @@
 // one of the 2^32 results of each function correctly rounded. A target
 // whose arithmetic rounds differently fails here.
 #include "own_functions.h"
+#include "cases.h"
+#include "sweep.h"
 #include "test_support.h"
 
 #include <cstdint>

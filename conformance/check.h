@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// The conformance check: every known case and the sweeps, as findings,
+// and the two ways the tool shows them.
+#ifndef SUBRF_CONFORMANCE_CHECK_H
+#define SUBRF_CONFORMANCE_CHECK_H
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace subrf_conformance {
+
+struct CheckOptions {
+    std::uint32_t stride = 1;
+    unsigned threads = 0;           // 0: every core the process may run on
+    std::FILE *progress = nullptr;  // where a progress bar goes, if anywhere
+};
+
+// One known case as the check ran it: input bits (x, or re and im),
+// expected and actual bits (one result, or cosh and sinh), and whether
+// they match. A SUBRF_HOST_LIBM build notes where a case is held to the
+// rule on the platform's own value.
+struct CaseFinding {
+    const char *routine;
+    std::uint32_t input[2];
+    int inputs;
+    std::uint32_t expected[2];
+    std::uint32_t actual[2];
+    int results;
+    bool pass;
+    const char *what;
+    std::string platform_note;
+};
+
+// A sweep: its digest against the one known for its stride, and for
+// _redupif the properties it checks on the way.
+struct SweepFinding {
+    const char *routine;
+    std::uint32_t stride;
+    std::uint64_t inputs;
+    std::uint64_t digest;
+    std::optional<std::uint64_t> expected_digest;
+    std::uint64_t odd_failures = 0;
+    std::uint64_t class_failures = 0;
+    std::uint64_t range_failures = 0;
+    std::uint32_t first_failure = 0;
+    bool skipped = false;  // the results follow the platform
+    bool pass = false;
+};
+
+struct CheckReport {
+    bool follows_platform = false;
+    std::vector<CaseFinding> cases;
+    std::vector<SweepFinding> sweeps;
+    bool pass = false;  // every finding passes
+};
+
+// Every known case, each sign of the complex ones included.
+std::vector<CaseFinding> check_cases();
+
+// The cases and the sweeps of _redupif and _cchshf.
+CheckReport run_check(const CheckOptions &options);
+
+// The report as text: the mismatches, a line per routine and sweep, and
+// the verdict.
+void print_check(std::FILE *out, const CheckReport &report);
+
+// What the JSON report says of the build besides its findings.
+struct BuildDescription {
+    const char *version;
+    const char *compiler;
+    const char *target;
+};
+// The report as one JSON document.
+void print_check_json(std::FILE *out, const CheckReport &report, const BuildDescription &build);
+
+}  // namespace subrf_conformance
+
+#endif

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// Sweeps over every float, or every Nth: digests of the results, the
+// thread fan-out they run on, and the digests a conforming build gives.
+#ifndef SUBRF_CONFORMANCE_SWEEP_H
+#define SUBRF_CONFORMANCE_SWEEP_H
+
+#include "bits.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace subrf_conformance {
+
+// The sweep visits x = i and x = i | 0x8000'0000 for i = 0, stride,
+// 2*stride, ... below 2^31, so stride 1 is every float.
+struct SweepResult {
+    std::uint64_t digest = 0;
+    std::uint64_t inputs = 0;
+    // _redupif(-x) == -_redupif(x) for every non-NaN x.
+    std::uint64_t odd_failures = 0;
+    // Finite in, finite out; NaN in, NaN out; +-inf in, +-inf out.
+    std::uint64_t class_failures = 0;
+    // For |x| < 2^16 the quotient carries less than 2^-8 of rounding, so
+    // the result lies within pi * (1/2 + 2^-8).
+    std::uint64_t range_failures = 0;
+    std::uint32_t first_failure = 0;  // bits of one failing input
+};
+
+// One input's share of the digest, which is the sum of these over the
+// inputs swept (mod 2^64). NaN results count as one NaN.
+std::uint64_t digest_term(std::uint32_t x, std::uint32_t result);
+
+// The sweep positions: x = i * stride for i below the returned count.
+std::uint64_t sweep_positions(std::uint32_t stride);
+
+using Progress = std::function<void(double fraction_done)>;
+
+// Hands the positions [0, positions) out in blocks to `threads` threads,
+// the calling one among them (0: every core), and calls
+// visit_block(thread, begin, end) for each block. `progress`, if given, is
+// told the fraction done from a thread of its own; `thread_done` is called
+// on each thread after its last block.
+using BlockVisitor = std::function<void(unsigned thread, std::uint64_t begin, std::uint64_t end)>;
+void for_each_block(std::uint64_t positions, unsigned threads, const BlockVisitor &visit_block,
+                    const Progress &progress = {}, const std::function<void()> &thread_done = {});
+
+// The number of threads for_each_block uses for this request: 0 is one
+// for each core the process may run on (its CPU affinity).
+unsigned sweep_threads(unsigned requested);
+SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
+                          const Progress &progress = {});
+
+// The digest a conforming build gives for this stride, where it is known.
+std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride);
+
+// The sum of term(x) over the sweep's inputs (mod 2^64): at each position
+// x = i * stride, both x and x | 0x8000'0000.
+using DigestTerm = std::uint64_t (*)(std::uint32_t x);
+std::uint64_t sweep_digest(std::uint32_t stride, unsigned threads, DigestTerm term,
+                           const Progress &progress = {});
+
+// One input's share of the digest of a float function's results.
+template <float (*F)(float)>
+std::uint64_t function_digest_term(std::uint32_t x) {
+    return digest_term(x, bits_of(F(float_of(x))));
+}
+
+// _cchshf's two results at x, folded into one term.
+std::uint64_t cchshf_digest_term(std::uint32_t x);
+
+
+// The digest of _cchshf over the sweep in the default build, where known.
+std::optional<std::uint64_t> expected_cchshf_digest(std::uint32_t stride);
+
+}  // namespace subrf_conformance
+
+#endif
