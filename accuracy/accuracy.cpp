@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "accuracy.h"
 
-#include "bits.h"
-#include "sweep.h"
 #include "float_landmarks.h"
+#include "sweep.h"
 #include "mpfr_reference.h"
 #include "own_functions.h"
 #include "tangent.h"
@@ -23,8 +22,6 @@
 namespace subrf_accuracy {
 namespace {
 
-using subrf_conformance::bits_of;
-using subrf_conformance::float_of;
 
 struct Sample {
     float x;
@@ -53,9 +50,9 @@ float uniform(std::mt19937_64 &g, double lo, double hi) {
 // Uniform over the floats from lo to hi (both positive), either sign: every
 // binade weighs the same.
 float uniform_bits(std::mt19937_64 &g, float lo, float hi, bool any_sign = true) {
-    std::uniform_int_distribution<std::uint32_t> d(bits_of(lo), bits_of(hi));
+    std::uniform_int_distribution<std::uint32_t> d(std::bit_cast<std::uint32_t>(lo), std::bit_cast<std::uint32_t>(hi));
     const std::uint32_t sign = any_sign && (g() & 1) ? 0x8000'0000u : 0u;
-    return float_of(d(g) | sign);
+    return std::bit_cast<float>(d(g) | sign);
 }
 
 Outcome reduction(Sample s) {
@@ -258,8 +255,8 @@ Region run(const RegionPlan &plan, std::size_t index, std::uint64_t samples, uns
             worst = &p;
     }
     if (worst != nullptr) {
-        r.worst_x = bits_of(worst->at.x);
-        r.worst_im = bits_of(worst->at.im);
+        r.worst_x = std::bit_cast<std::uint32_t>(worst->at.x);
+        r.worst_im = std::bit_cast<std::uint32_t>(worst->at.im);
         r.worst_ulps = std::max(worst->worst, 0.0);
     }
     return r;
@@ -342,8 +339,8 @@ std::vector<PairPoint> pair_curve(unsigned points, unsigned threads) {
     // an even stride.
     constexpr float FIRST_OVERFLOW = subrf_landmarks::FIRST_OVERFLOWING_EXP;
     constexpr float BEYOND = 89.5f;
-    const std::uint32_t from = bits_of(FIRST_OVERFLOW);
-    const std::uint32_t window = bits_of(BEYOND) - from;
+    const std::uint32_t from = std::bit_cast<std::uint32_t>(FIRST_OVERFLOW);
+    const std::uint32_t window = std::bit_cast<std::uint32_t>(BEYOND) - from;
     std::vector<PairPoint> curve(2 * std::size_t{points});
     in_parallel(curve.size(), threads, [&](std::size_t i) {
         float x;
@@ -351,7 +348,7 @@ std::vector<PairPoint> pair_curve(unsigned points, unsigned threads) {
             x = static_cast<float>(-90.0 + 180.0 * static_cast<double>(i) / (points - 1));
         } else {
             const auto k = static_cast<std::uint32_t>(i - points);
-            x = float_of(from + static_cast<std::uint32_t>(std::uint64_t{window} * k / points));
+            x = std::bit_cast<float>(from + static_cast<std::uint32_t>(std::uint64_t{window} * k / points));
         }
         float c = 0.0f;
         float sh = 0.0f;

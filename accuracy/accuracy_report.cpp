@@ -19,6 +19,8 @@
 #include "bits.h"
 #include "float_landmarks.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -51,10 +53,10 @@ void print_table(std::uint64_t samples, unsigned threads) {
     std::printf("|---|---|---|---:|---:|---|---:|---:|\n");
     for (const auto &r : subrf_accuracy::measure(samples, threads)) {
         char input[64];
-        const double x = subrf_conformance::float_of(r.worst_x);
+        const double x = std::bit_cast<float>(r.worst_x);
         if (r.complex_input)
             std::snprintf(input, sizeof input, "%.9g%+.9gi", x,
-                          static_cast<double>(subrf_conformance::float_of(r.worst_im)));
+                          static_cast<double>(std::bit_cast<float>(r.worst_im)));
         else
             std::snprintf(input, sizeof input, "%.9g", x);
         std::printf("| `%s` | %s | %s | %llu | %.3f | %s | %.9g | %.9g |\n", r.routine.c_str(),
