@@ -56,6 +56,20 @@ struct SwitchPoint {
 };
 std::vector<SwitchPoint> switch_points(unsigned grid, unsigned threads);
 
+// _redupif and _cchshf at every float, region by region; the regions of
+// each routine hold every float once.
+struct ExhaustiveRegion {
+    std::string routine;
+    std::string region;
+    std::uint64_t floats = 0;
+    double worst_ulps = 0.0;
+    std::uint32_t worst_x = 0;
+    std::uint64_t not_correctly_rounded = 0;
+    std::uint64_t beyond_half_pi = 0;  // _redupif: |result| > pi/2
+    std::uint64_t decided_by_mpfr = 0;
+};
+std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads);
+
 // _cchshf's errors at evenly spaced x in [-90, 90], and at every x of the
 // same count across the overflow window above 88.72.
 struct PairPoint {

@@ -8,6 +8,9 @@
 //       the tangent denominator's error map around a pole, as CSV
 //   subrf_accuracy pair POINTS [THREADS]
 //       _cchshf's error against x, as CSV
+//   subrf_accuracy exhaustive [THREADS]
+//       _redupif and _cchshf at every float, region by region, as a
+//       Markdown table
 //   subrf_accuracy landmarks
 //       the floats where _cchshf changes character, as CSV, for the pictures
 //   subrf_accuracy switch GRID [THREADS]
@@ -34,6 +37,7 @@ constexpr const char *USAGE =
     "       subrf_accuracy map GRID [THREADS]\n"
     "       subrf_accuracy pair POINTS [THREADS]\n"
     "       subrf_accuracy switch GRID [THREADS]\n"
+    "       subrf_accuracy exhaustive [THREADS]\n"
     "       subrf_accuracy landmarks\n";
 
 using subrf_conformance::parse_whole_number;
@@ -98,6 +102,19 @@ void print_landmarks() {
     for (const auto &m : marks) std::printf("%s,%.9g\n", m.name, static_cast<double>(m.value));
 }
 
+void print_exhaustive(unsigned threads) {
+    std::printf("| routine | region | floats | max error (ulps) | at input | not correctly rounded | beyond +-pi/2 |\n");
+    std::printf("|---|---|---:|---:|---|---:|---:|\n");
+    for (const auto &r : subrf_accuracy::exhaustive_one_argument(threads)) {
+        const bool redupif = r.routine == "_redupif";
+        std::printf("| `%s` | %s | %llu | %.3f | %.9g [0x%08X] | %llu | %s |\n", r.routine.c_str(),
+                    markdown(r.region).c_str(), static_cast<unsigned long long>(r.floats), r.worst_ulps,
+                    static_cast<double>(std::bit_cast<float>(r.worst_x)), r.worst_x,
+                    static_cast<unsigned long long>(r.not_correctly_rounded),
+                    redupif ? std::to_string(r.beyond_half_pi).c_str() : "");
+    }
+}
+
 int usage() {
     std::fputs(USAGE, stderr);
     return 2;
@@ -107,6 +124,13 @@ int usage() {
 
 int main(int argc, char **argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "exhaustive") {
+        if (argc > 3) return usage();
+        const auto threads = argc == 3 ? parse_whole_number(argv[2], 0, 4096) : 0ul;
+        if (!threads) return usage();
+        print_exhaustive(static_cast<unsigned>(*threads));
+        return 0;
+    }
     if (mode == "landmarks") {
         if (argc != 2) return usage();
         print_landmarks();

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+// The error of _redupif and _cchshf at every float, region by region: the
+// largest, the input where it is reached, how many results are not
+// correctly rounded, and for _redupif how many lie outside [-pi/2, pi/2].
+//
+// Each result is screened in double-double (for _redupif, x - m*pi with pi
+// in six pieces, every product exact) or against the C library's double
+// cosh and sinh (for _cchshf, within 2^-50 of the true values); MPFR
+// decides every result within 1e-6 ulps of half an ulp, and measures each
+// region's largest error again at its input.
+#include "accuracy.h"
+
+#include "float_landmarks.h"
+#include "mpfr_reference.h"
+#include "sweep.h"
+
+#include <subrf.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace subrf_accuracy {
+namespace {
+
+// pi as 21, 21, 21, 21, 21 significant bits and a double: a float multiple
+// (24 bits) times any of the first five is exact; together within 2^-160.
+constexpr double PI_PIECES[6] = {3.141592025756836,      6.278328328335192e-07, 1.244674936035084e-13,
+                                 -5.016558316980305e-20, 7.04312272513621e-27,  -2.9947698097183397e-33};
+static_assert(std::bit_cast<std::uint64_t>(PI_PIECES[0]) == 0x4009'21FB'0000'0000);
+static_assert(std::bit_cast<std::uint64_t>(PI_PIECES[5]) == 0xB92F'1976'B7ED'8FBC);
+constexpr double HALF_PI = 1.5707963267948966;
+constexpr double TIE_MARGIN = 1e-6;
+
+struct Sum {
+    double hi = 0.0;
+    double lo = 0.0;
+    void add(double b) {  // two-sum, then renormalised
+        const double s = hi + b;
+        const double bb = s - hi;
+        const double e = (hi - (s - bb)) + (b - bb);
+        lo += e;
+        hi = s + lo;
+        lo = lo - (hi - s);
+    }
+};
+
+// The float spacing at the value v (not zero).
+double spacing_at(double v) {
+    int e = 0;
+    std::frexp(v, &e);  // |v| = f * 2^e, 1/2 <= f < 1
+    return std::ldexp(1.0, std::max(e - 24, -149));
+}
+
+// The reduction's multiple, as the routine forms it.
+float multiple_of(float x) {
+    float q = x / 0x1.921FB6p+1f;
+    q = q + std::copysign(0.5f, q);
+    if (!(q >= -0x1p31f)) return -0x1p31f;
+    if (q >= 0x1p31f) return 0x1p31f;
+    return static_cast<float>(static_cast<std::int32_t>(q));
+}
+
+// |result - (x - m*pi)| in ulps, screened.
+double redupif_error(float x, float result) {
+    const float m = multiple_of(x);
+    Sum r;
+    r.add(static_cast<double>(x));
+    for (double piece : PI_PIECES) r.add(-static_cast<double>(m) * piece);
+    if (r.hi == 0.0) return result == 0.0f ? 0.0 : std::numeric_limits<double>::infinity();
+    const double diff = (static_cast<double>(result) - r.hi) - r.lo;
+    return std::fabs(diff) / spacing_at(r.hi);
+}
+
+// cosh or sinh: |result - f(x)| in ulps, against the double function, or 0
+// for an infinite result where the value is beyond the float range.
+double hyperbolic_error(double exact, float result) {
+    constexpr double ROUNDS_TO_INFINITY = 0x1.FFFFFF8p127;  // FLT_MAX + half its ulp
+    if (std::isinf(result)) {
+        return std::fabs(exact) >= ROUNDS_TO_INFINITY && std::signbit(exact) == std::signbit(result)
+                   ? 0.0
+                   : std::numeric_limits<double>::infinity();
+    }
+    return std::fabs(static_cast<double>(result) - exact) / spacing_at(exact);
+}
+
+struct Plan {
+    const char *routine;
+    const char *region;
+    // The region holds the floats whose magnitude's bits lie in [from, to],
+    // with the signs it names.
+    std::uint32_t from;
+    std::uint32_t to;
+    bool positive;
+    bool negative;
+};
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t before(float f) { return bits(f) - 1; }
+
+std::vector<Plan> plans() {
+    using namespace subrf_landmarks;
+    const std::uint32_t HALF_PI_FLOAT = 0x3FC9'0FDB;  // 1.57079637: quotient exactly 1/2
+    const std::uint32_t SATURATION = bits(0x1.921FB6p+32f);
+    const std::uint32_t MAX = 0x7F7F'FFFF;
+    const std::uint32_t INF = 0x7F80'0000;
+    return {
+        {"_redupif", "|x| < 1.57079637, multiple 0", 0, HALF_PI_FLOAT - 1, true, true},
+        {"_redupif", "1.57079637 <= |x| <= 100", HALF_PI_FLOAT, bits(100.0f), true, true},
+        {"_redupif", "100 < |x| <= 1e4", bits(100.0f) + 1, bits(1e4f), true, true},
+        {"_redupif", "1e4 < |x| <= 2^24", bits(1e4f) + 1, bits(0x1p24f), true, true},
+        {"_redupif", "2^24 < |x| < 2^31 pi", bits(0x1p24f) + 1, SATURATION - 1, true, true},
+        {"_redupif", "saturated, 2^31 pi <= |x| <= FLT_MAX", SATURATION, MAX, true, true},
+        {"_redupif", "+-inf and NaN", INF, 0x7FFF'FFFF, true, true},
+        {"_cchshf", "|x| <= 0.5", 0, bits(CCHSH_SMALL_LIMIT), true, true},
+        {"_cchshf", "0.5 < |x| < 87.3365479", bits(CCHSH_SMALL_LIMIT) + 1, before(-SUBNORMAL_EXP_BELOW), true,
+         true},
+        {"_cchshf", "87.3365479 <= x <= 88.7228317", bits(-SUBNORMAL_EXP_BELOW), bits(LAST_FINITE_EXP), true,
+         false},
+        {"_cchshf", "overflow window, 88.7228394 <= x <= 89.4159851", bits(FIRST_OVERFLOWING_EXP),
+         bits(LAST_FINITE_COSH), true, false},
+        {"_cchshf", "negative tail, -89.4159851 <= x <= -87.3365479", bits(-SUBNORMAL_EXP_BELOW),
+         bits(LAST_FINITE_COSH), false, true},
+        {"_cchshf", "|x| >= 89.4159927, finite: infinite results", bits(FIRST_INFINITE_COSH), MAX, true, true},
+        {"_cchshf", "+-inf and NaN", INF, 0x7FFF'FFFF, true, true},
+    };
+}
+
+}  // namespace
+
+std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads) {
+    std::vector<ExhaustiveRegion> out;
+    for (const Plan &plan : plans()) {
+        const bool redupif = plan.routine[1] == 'r';
+        struct Partial {
+            double worst = -1.0;
+            std::uint32_t at = 0;
+            std::uint64_t floats = 0, not_correctly_rounded = 0, beyond_half_pi = 0, decided_by_mpfr = 0;
+        };
+        const unsigned count = subrf_conformance::sweep_threads(threads);
+        std::vector<Partial> partials(count);
+        const std::uint64_t span = std::uint64_t{plan.to} - plan.from + 1;
+        subrf_conformance::for_each_block(
+            span, count,
+            [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
+                Partial &p = partials[thread];
+                for (std::uint64_t i = begin; i < end; ++i) {
+                    for (std::uint32_t sign : {0u, 0x8000'0000u}) {
+                        if ((sign == 0 && !plan.positive) || (sign != 0 && !plan.negative)) continue;
+                        const std::uint32_t xb = (plan.from + static_cast<std::uint32_t>(i)) | sign;
+                        const float x = std::bit_cast<float>(xb);
+                        double error;
+                        if (redupif) {
+                            const float r = _redupif(x);
+                            if (std::fabs(static_cast<double>(r)) > HALF_PI) ++p.beyond_half_pi;
+                            if (!std::isfinite(x)) {
+                                error = (std::isnan(x) ? std::isnan(r) : r == x) ? 0.0 : INFINITY;
+                            } else {
+                                error = redupif_error(x, r);
+                            }
+                            if (std::fabs(error - 0.5) < TIE_MARGIN) {
+                                error = mpfr_reference::redupif_error_ulps(x, r);
+                                ++p.decided_by_mpfr;
+                            }
+                        } else {
+                            float c = 0.0f;
+                            float s = 0.0f;
+                            _cchshf(x, &c, &s);
+                            const double xd = static_cast<double>(x);
+                            double ec = hyperbolic_error(std::cosh(xd), c);
+                            double es = hyperbolic_error(std::sinh(xd), s);
+                            if (std::isnan(x)) ec = es = (std::isnan(c) && std::isnan(s)) ? 0.0 : INFINITY;
+                            if (std::fabs(ec - 0.5) < TIE_MARGIN && std::isfinite(c)) {
+                                ec = mpfr_reference::cosh_error_ulps(x, c);
+                                ++p.decided_by_mpfr;
+                            }
+                            if (std::fabs(es - 0.5) < TIE_MARGIN && std::isfinite(s)) {
+                                es = mpfr_reference::sinh_error_ulps(x, s);
+                                ++p.decided_by_mpfr;
+                            }
+                            error = std::max(ec, es);
+                        }
+                        ++p.floats;
+                        if (error > 0.5) ++p.not_correctly_rounded;
+                        if (error > p.worst || (error == p.worst && xb < p.at)) {
+                            p.worst = error;
+                            p.at = xb;
+                        }
+                    }
+                }
+            },
+            {}, mpfr_reference::release_thread_caches);
+        ExhaustiveRegion r{plan.routine, plan.region};
+        r.worst_ulps = -1.0;
+        for (const Partial &p : partials) {
+            r.floats += p.floats;
+            r.not_correctly_rounded += p.not_correctly_rounded;
+            r.beyond_half_pi += p.beyond_half_pi;
+            r.decided_by_mpfr += p.decided_by_mpfr;
+            if (p.floats != 0 && (p.worst > r.worst_ulps || (p.worst == r.worst_ulps && p.at < r.worst_x))) {
+                r.worst_ulps = p.worst;
+                r.worst_x = p.at;
+            }
+        }
+        // The largest error again, in MPFR.
+        const float x = std::bit_cast<float>(r.worst_x);
+        if (std::isfinite(x) && std::isfinite(r.worst_ulps)) {
+            if (redupif) {
+                r.worst_ulps = mpfr_reference::redupif_error_ulps(x, _redupif(x));
+            } else {
+                float c = 0.0f;
+                float s = 0.0f;
+                _cchshf(x, &c, &s);
+                if (std::isfinite(c) && std::isfinite(s))
+                    r.worst_ulps = std::max(mpfr_reference::cosh_error_ulps(x, c), mpfr_reference::sinh_error_ulps(x, s));
+            }
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace subrf_accuracy
