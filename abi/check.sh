@@ -19,7 +19,9 @@ library="$(readlink -f "$work/build/libsubrf.so")"
 abidw --no-corpus-path --no-comp-dir-path "$library" >"$work/current.abi"
 
 if [ "${1:-}" = "--update" ]; then
-  cp "$work/current.abi" "$baseline"
+  # abidiff reads the file's kind from its first element: the licence line
+  # goes just inside it.
+  sed '1a \  <!-- SPDX-License-Identifier: MIT -->' "$work/current.abi" >"$baseline"
   echo "wrote $baseline"
   exit 0
 fi

@@ -77,8 +77,8 @@ Branch branch_of(float x) {
     return EXPONENTIAL;
 }
 
-// _cchshf as specified on correctly rounded functions.
-subrf_conformance::CchshfPair specified_cchshf(float x, const Reference &r) {
+// What _cchshf gives on correctly rounded functions: its one answer.
+subrf_conformance::CchshfPair correct_cchshf(float x, const Reference &r) {
     switch (branch_of(x)) {
     case SMALL: return {bits_of(r.cosh), bits_of(r.sinh)};
     case WINDOW: return {bits_of(r.half_exp), bits_of(r.half_exp)};
@@ -139,26 +139,26 @@ void visit(std::uint32_t xb, Tally &t, bool list_changes) {
         if (in_stride_61) t.digest_61[f] += term;
         if (in_stride_997) t.digest_997[f] += term;
     }
-    const auto spec = specified_cchshf(x, r);
+    const auto correct = correct_cchshf(x, r);
     float cosh_x = 0.0f;
     float sinh_x = 0.0f;
     _cchshf(x, &cosh_x, &sinh_x);
-    if (!same_result(bits_of(cosh_x), spec.cosh) || !same_result(bits_of(sinh_x), spec.sinh)) {
+    if (!same_result(bits_of(cosh_x), correct.cosh) || !same_result(bits_of(sinh_x), correct.sinh)) {
         ++t.wrong[4];
-        report_wrong("_cchshf", xb, bits_of(cosh_x), spec.cosh);
+        report_wrong("_cchshf", xb, bits_of(cosh_x), correct.cosh);
     }
-    const std::uint64_t term = digest_term(xb, spec.cosh) + digest_term(~xb, spec.sinh);
+    const std::uint64_t term = digest_term(xb, correct.cosh) + digest_term(~xb, correct.sinh);
     t.digest_1[4] += term;
     if (in_stride_61) t.digest_61[4] += term;
     if (in_stride_997) t.digest_997[4] += term;
 
     const auto platform = platform_cchshf(x);
-    if (!same_result(platform.cosh, spec.cosh) || !same_result(platform.sinh, spec.sinh)) {
+    if (!same_result(platform.cosh, correct.cosh) || !same_result(platform.sinh, correct.sinh)) {
         ++t.changed[static_cast<std::size_t>(branch_of(x))];
         if (list_changes) {
             std::lock_guard<std::mutex> lock(print_lock);
             std::printf("changed %.9g [0x%08X]: cosh 0x%08X -> 0x%08X, sinh 0x%08X -> 0x%08X\n",
-                        static_cast<double>(x), xb, platform.cosh, spec.cosh, platform.sinh, spec.sinh);
+                        static_cast<double>(x), xb, platform.cosh, correct.cosh, platform.sinh, correct.sinh);
         }
     }
 }

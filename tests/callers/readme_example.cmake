@@ -5,18 +5,8 @@
 # says:
 #   cmake -DREADME=... -DCOMPILER=... -DLINKER=... -DLINK_FLAGS=... -DINCLUDE=...
 #         -DLIBRARY=... -DWORK=... -P readme_example.cmake
-file(READ "${README}" readme)
-string(FIND "${readme}" "## Quick start" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "README has no '## Quick start'")
-endif()
-string(SUBSTRING "${readme}" ${at} -1 readme)
-if(NOT readme MATCHES "```c\n(.*)")
-  message(FATAL_ERROR "no C example under '## Quick start'")
-endif()
-set(rest "${CMAKE_MATCH_1}")
-string(FIND "${rest}" "```" close)
-string(SUBSTRING "${rest}" 0 ${close} example)
+include(${CMAKE_CURRENT_LIST_DIR}/../readme_block.cmake)
+readme_block("${README}" "## Quick start" "```c" example)
 if(NOT example MATCHES "/\\* prints ([^*]*) \\*/")
   message(FATAL_ERROR "the example does not say what it prints")
 endif()

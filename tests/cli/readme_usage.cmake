@@ -1,17 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The first code block under the README's '## The tool' is exactly what
 # 'subrf help' prints: cmake -DREADME=... -DTOOL=... -P readme_usage.cmake
-file(READ "${README}" readme)
-string(FIND "${readme}" "## The tool" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "README has no '## The tool'")
-endif()
-string(SUBSTRING "${readme}" ${at} -1 readme)
-string(FIND "${readme}" "```\n" open)
-math(EXPR open "${open} + 4")
-string(SUBSTRING "${readme}" ${open} -1 readme)
-string(FIND "${readme}" "```\n" close)
-string(SUBSTRING "${readme}" 0 ${close} block)
+include(${CMAKE_CURRENT_LIST_DIR}/../readme_block.cmake)
+readme_block("${README}" "## The tool" "```" block)
 execute_process(COMMAND ${TOOL} help RESULT_VARIABLE status OUTPUT_VARIABLE usage)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "subrf help exited with ${status}")
