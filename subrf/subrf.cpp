@@ -61,9 +61,29 @@ static_assert(std::bit_cast<std::uint32_t>(static_cast<float>(PI_PIECE2)) == 0x3
 static_assert(std::bit_cast<std::uint64_t>(PI_PIECE3) == 0x3E84'442D'1846'9899);
 
 // The series stops once the second term of a pass, taken without the
-// cancellation between its two powers, is at most this fraction of the sum.
+// cancellation between its two powers, is at most this fraction of the sum:
+// once u / sum, rounded to float, is at most 3.0e-8.
 constexpr double SERIES_TOLERANCE = 3.0e-8;
 static_assert(std::bit_cast<std::uint64_t>(SERIES_TOLERANCE) == 0x3E60'1B2B'29A4'692B);
+
+// The test is made without the division. 3.0e-8 lies between the floats
+// 2.99999989e-08 (0x3300'D959) and 3.00000025e-08 (0x3300'D95A), so the
+// rounded quotient exceeds it exactly when the exact |u / sum| reaches their
+// midpoint; a quotient on the midpoint itself would round to the even
+// 0x3300'D95A and count as exceeding. The midpoint has 25 significant bits
+// and a float 24, so |sum| times it is exact in double (no overflow or
+// underflow there either), and the test |u| > midpoint * |sum| decides the
+// same as the quotient. The midpoint is never reached exactly: its
+// significand is odd and 25 bits long, so its product with a nonzero sum
+// needs at least 25 bits, which no float u has; and where sum is 0, u / sum
+// is a NaN (u = 0, ends the loop, as 0 > 0 does) or infinite (u != 0,
+// continues, as |u| > 0 does). An infinite sum gives 0 or NaN quotients and
+// ends the loop, as |u| > inf fails; an infinite u with a finite sum
+// continues both ways; a NaN ends it both ways.
+constexpr double SERIES_STOP_MIDPOINT = 0x1.01B2B3p-25;  // 3.0000000706e-08, 0x3E60'1B2B'3000'0000
+static_assert(std::bit_cast<std::uint64_t>(SERIES_STOP_MIDPOINT) == 0x3E60'1B2B'3000'0000);
+static_assert(SERIES_STOP_MIDPOINT == (double{0x1.01B2B2p-25f} + double{0x1.01B2B4p-25f}) / 2);
+static_assert(double{0x1.01B2B2p-25f} < SERIES_TOLERANCE && SERIES_TOLERANCE < double{0x1.01B2B4p-25f});
 
 // Passes of the series never exceed this. The ninth is half a pass: its
 // first term takes the running factorial to 34!, 2.95232823e+38
@@ -451,6 +471,19 @@ extern "C" float _redupif(float x) {
     return static_cast<float>(r);
 }
 
+namespace subrf_internal {
+
+// u / sum > 3.0e-8 in float, without the division (see
+// SERIES_STOP_MIDPOINT). External and hidden, like the functions above, so
+// that a test can hold it to the quotient; the loop below inlines it.
+bool series_continues(float u, float sum) {
+    const double u_magnitude = std::fabs(static_cast<double>(u));
+    const double sum_magnitude = std::fabs(static_cast<double>(sum));
+    return u_magnitude > SERIES_STOP_MIDPOINT * sum_magnitude;
+}
+
+}  // namespace subrf_internal
+
 namespace {
 
 float ctansf_of_parts(float a, float b) {
@@ -498,11 +531,11 @@ float ctansf_of_parts(float a, float b) {
         // its powers: t itself vanishes where y equals |x|, and is tiny
         // beside that line while the terms are not, so a test on t would
         // end the sum a pass or more early. |t| <= u, so this never stops
-        // before a test on t would. A NaN quotient (0/0 at z = 0, inf/inf once the sum is
-        // infinite, a NaN input) fails the comparison and ends the loop.
+        // before a test on t would. It decides as u / sum > 3.0e-8 in float
+        // would (see SERIES_STOP_MIDPOINT): z = 0 (0 against 0), an infinite
+        // sum and a NaN end the loop.
         const float u = (yp + xp) / fact;
-        const float d = u / sum;
-        if (!(std::fabs(static_cast<double>(d)) > SERIES_TOLERANCE)) break;
+        if (!subrf_internal::series_continues(u, sum)) break;
     }
     return sum;
 }

@@ -12,10 +12,11 @@
  * give other bits (_redupif(3) is 0xBE10FDAB rounding downward, 0xBE10FDAA
  * to nearest). They leave the rounding mode alone and neither test nor
  * clear the status flags, which are raised as the arithmetic raises them:
- * _ctansf(0) raises invalid and returns +0, _ctansf(8i) raises invalid and
- * overflow and returns +inf, finite normal _ctansf results can raise
+ * _ctansf(0) returns +0 and raises none, _ctansf(8i) raises overflow and
+ * returns +inf, finite normal _ctansf results can raise
  * underflow, and _cchshf(87) raises underflow though both its results are
- * normal; compiled by clang, a speculative division can add divide-by-zero.
+ * normal; compiled by clang, a speculative or vectorised division can add
+ * divide-by-zero, and invalid where the powers overflow (_ctansf(8i)).
  * They never set errno (a SUBRF_HOST_LIBM build: where the
  * platform's expf, coshf or sinhf sets it).
  *

@@ -32,24 +32,35 @@ struct FlagCase {
     float (*run)();
     std::uint32_t want_bits;
     int want_flags;  // at least these: clang's speculative divisions may add divide-by-zero
+    int never_flags; // and none of these
 };
 
+// clang vectorises the loop and computes lanes it then drops: where the
+// powers overflow they raise invalid too.
+#if defined(__clang__)
+constexpr int NEVER_WHERE_POWERS_OVERFLOW = 0;
+#else
+constexpr int NEVER_WHERE_POWERS_OVERFLOW = FE_INVALID;
+#endif
+
 const FlagCase FLAG_CASES[] = {
-    // 0/0 in the stopping test ends the loop.
-    {"_ctansf(0)", [] { return _ctansf(std::complex<float>(runtime_zero, 0.0f)); }, 0x0000'0000, FE_INVALID},
-    // The powers overflow, then inf/inf ends the loop.
+    // The stopping test divides nothing: 0 against 0 ends the loop without
+    // the invalid a 0/0 would raise.
+    {"_ctansf(0)", [] { return _ctansf(std::complex<float>(runtime_zero, 0.0f)); }, 0x0000'0000, 0,
+     FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW},
+    // The powers overflow; an infinite sum ends the loop, with no inf/inf.
     {"_ctansf(8i)", [] { return _ctansf(std::complex<float>(runtime_zero, 8.0f)); }, 0x7F80'0000,
-     FE_INVALID | FE_OVERFLOW},
+     FE_OVERFLOW, NEVER_WHERE_POWERS_OVERFLOW},
     // A normal result from subnormal powers of the reduced x.
     {"_ctansf(1.57101738 + 0.3i)", [] { return _ctansf(std::complex<float>(1.57101738f + runtime_zero, 0.3f)); },
-     0x3E3D'EAA0, FE_UNDERFLOW},
+     0x3E3D'EAA0, FE_UNDERFLOW, FE_INVALID | FE_OVERFLOW},
     // 1/(2e) is subnormal, though both results are normal.
     {"_cchshf(87) cosh", [] {
          float c, s;
          _cchshf(87.0f + runtime_zero, &c, &s);
          return c;
      },
-     0x7DB6'D809, FE_UNDERFLOW},
+     0x7DB6'D809, FE_UNDERFLOW, FE_INVALID | FE_OVERFLOW},
 };
 
 TEST(FloatEnvironment, FlagsAreRaisedAsTheArithmeticRaisesThem) {
@@ -60,6 +71,7 @@ TEST(FloatEnvironment, FlagsAreRaisedAsTheArithmeticRaisesThem) {
         const int flags = std::fetestexcept(WATCHED);
         EXPECT_TRUE(subrf_test::SameResult(bits_of(got), c.want_bits)) << c.call;
         EXPECT_EQ(flags & c.want_flags, c.want_flags) << c.call << ": flags 0x" << std::hex << flags;
+        EXPECT_EQ(flags & c.never_flags, 0) << c.call << ": flags 0x" << std::hex << flags;
     }
 }
 
