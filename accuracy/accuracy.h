@@ -70,6 +70,55 @@ struct ExhaustiveRegion {
 };
 std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads);
 
+// Which region of exhaustive_one_argument holds x, for "_redupif" or
+// "_cchshf".
+std::string one_argument_region_of(const std::string &routine, float x);
+
+// _ctansf's worst-case search, region by region: seeded random starts, a
+// local search from the worst of them, sweeps of every float of each
+// argument around the worst point, and the local search again.
+// The error depends on b's rounding float by float and on a smoothly, so
+// the sweep of b is the wider.
+struct SearchBudget {
+    std::uint64_t starts = 1'000'000;            // random starts a region
+    std::uint32_t a_sweep_half_width = 1 << 17;  // floats on each side of a refined point
+    std::uint32_t b_sweep_half_width = 1 << 20;
+    std::uint32_t b_scan_points = 1 << 21;       // floats of b scanned in a band
+    std::uint64_t seed = 0x5EED'7A45;
+};
+struct SearchRegion {
+    std::string region;
+    std::string against;
+    bool odd = false;   // the multiple the reduction takes off
+    bool band = false;  // a band of |b|, b_lo < |b| <= b_hi
+    double b_lo = 0.0;
+    double b_hi = 0.0;
+    double worst_ulps = 0.0;
+    std::uint32_t worst_re = 0;
+    std::uint32_t worst_im = 0;
+    std::uint64_t evaluations = 0;
+};
+// The same budget gives the same report, whatever the number of threads.
+std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads);
+
+// The inputs of _ctansf without a bound.
+inline const std::string BEYOND_REACH_REGION = "beyond the reduction, |2a| > 2^24 (no accuracy)";
+inline const std::string INFINITE_RESULT_REGION = "|b| >= 6.79609442: +inf";
+inline const std::string INFINITE_RE_REGION = "infinite real part: NaN";
+inline const std::string NAN_INPUT_REGION = "NaN in either part: NaN";
+
+// The region of the search that holds re + i*im (the poles and the lines
+// before the bands that hold them), or one of the four above.
+std::string ctansf_region_of(float re, float im);
+
+// The error at one input, in ulps, as the measurements take it: for
+// _ctansf against the function the series stands for, for _cchshf the
+// larger of its two (an infinite result is exact where the value rounds to
+// infinity), for non-finite inputs 0 where the result is the one promised.
+double redupif_error_at(float x);
+double ctansf_error_at(float re, float im);
+double cchshf_error_at(float x);
+
 // _cchshf's errors at evenly spaced x in [-90, 90], and at every x of the
 // same count across the overflow window above 88.72.
 struct PairPoint {

@@ -16,13 +16,31 @@
 //   subrf_accuracy switch GRID [THREADS]
 //       the example tangent's largest error for each threshold at which it
 //       may switch to the series denominator, as CSV
+//   subrf_accuracy bounds [STARTS [THREADS]]
+//       the stated accuracy: every float of _redupif and _cchshf, and
+//       _ctansf's worst-case search with STARTS random starts a region
+//       (default 200,000), in the format of accuracy/bounds.tsv
+//   subrf_accuracy table | statements
+//       from accuracy/bounds.tsv: the README's accuracy table, or the
+//       sentences the header states about each routine
+//   subrf_accuracy at ROUTINE RE [IM]
+//       the error at one input and the bound of the region that holds it,
+//       as one JSON object (ROUTINE _redupif, _ctansf or _cchshf)
 //
 // The samples depend on the numbers given (0 threads: every core).
 #include "accuracy.h"
 #include "bits.h"
+#include "bounds.h"
+#include "cli.h"
 #include "float_landmarks.h"
+#include "sweep.h"
+
+#include <subrf.h>
 
 #include <bit>
+#include <chrono>
+#include <complex>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +56,10 @@ constexpr const char *USAGE =
     "       subrf_accuracy pair POINTS [THREADS]\n"
     "       subrf_accuracy switch GRID [THREADS]\n"
     "       subrf_accuracy exhaustive [THREADS]\n"
-    "       subrf_accuracy landmarks\n";
+    "       subrf_accuracy landmarks\n"
+    "       subrf_accuracy bounds [STARTS [THREADS]]\n"
+    "       subrf_accuracy table | statements\n"
+    "       subrf_accuracy at ROUTINE RE [IM]\n";
 
 using subrf_conformance::parse_whole_number;
 
@@ -115,6 +136,84 @@ void print_exhaustive(unsigned threads) {
     }
 }
 
+// The committed bounds, which 'bounds' writes.
+std::optional<std::vector<subrf_accuracy::BoundRow>> committed_bounds() {
+    std::string error;
+    auto rows = subrf_accuracy::read_bounds(SUBRF_BOUNDS_FILE, &error);
+    if (!rows) std::fprintf(stderr, "subrf_accuracy: %s\n", error.c_str());
+    return rows;
+}
+
+void print_bounds(const subrf_accuracy::SearchBudget &budget, unsigned threads) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto rows = subrf_accuracy::measure_bounds(budget, threads);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char timing[200];
+    std::snprintf(timing, sizeof timing,
+                  "Measured in %.0f s on %u threads; the search: %llu starts a region, %u floats of b scanned "
+                  "a band, sweeps of %u floats of a and %u of b each side, seed 0x%llX.",
+                  seconds, subrf_conformance::sweep_threads(threads), static_cast<unsigned long long>(budget.starts),
+                  budget.b_scan_points, budget.a_sweep_half_width, budget.b_sweep_half_width,
+                  static_cast<unsigned long long>(budget.seed));
+    subrf_accuracy::write_bounds(
+        stdout,
+        {"SPDX-License-Identifier: MIT",
+         "The accuracy of _redupif, _ctansf and _cchshf, in ulps of the float spacing at the true value,",
+         "region by region. Written by 'subrf_accuracy bounds'; the header, the README and the tests read it.",
+         "method: 'every float' counts each float of the region; 'search' is the largest error a seeded",
+         "search found; 'none': no accuracy is promised there. re, im: the bits of the input of the largest.",
+         timing},
+        rows);
+}
+
+// A JSON number, or null for what JSON cannot hold.
+std::string json_number(double v, const char *format) {
+    if (!std::isfinite(v)) return "null";
+    char text[64];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+std::string json_string(const std::string &text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+int print_at(const std::string &routine, float re, float im) {
+    const auto rows = committed_bounds();
+    if (!rows) return 1;
+    const std::string region = subrf_accuracy::region_of(routine, re, im);
+    const auto *row = subrf_accuracy::find_row(*rows, routine, region);
+    if (row == nullptr) {
+        std::fprintf(stderr, "subrf_accuracy: accuracy/bounds.tsv has no row for %s %s\n", routine.c_str(),
+                     region.c_str());
+        return 1;
+    }
+    const double error = subrf_accuracy::error_at(routine, re, im);
+    auto shown = [](float f) { return json_string(subrf_conformance::bits_text(subrf_conformance::bits_of(f))); };
+    std::printf("{\"routine\": %s, \"re\": %s, ", json_string(routine).c_str(), shown(re).c_str());
+    if (routine == "_ctansf")
+        std::printf("\"im\": %s, \"result\": %s, ", shown(im).c_str(),
+                    shown(_ctansf(std::complex<float>(re, im))).c_str());
+    else if (routine == "_redupif")
+        std::printf("\"result\": %s, ", shown(_redupif(re)).c_str());
+    else {
+        float c = 0.0f;
+        float s = 0.0f;
+        _cchshf(re, &c, &s);
+        std::printf("\"cosh\": %s, \"sinh\": %s, ", shown(c).c_str(), shown(s).c_str());
+    }
+    std::printf("\"error_ulps\": %s, \"bound_ulps\": %s, \"region\": %s, \"measured\": %s}\n",
+                json_number(error, "%.6g").c_str(),
+                row->bound_ulps ? json_number(*row->bound_ulps, "%.6f").c_str() : "null", json_string(region).c_str(),
+                json_string(row->method).c_str());
+    return 0;
+}
+
 int usage() {
     std::fputs(USAGE, stderr);
     return 2;
@@ -124,6 +223,38 @@ int usage() {
 
 int main(int argc, char **argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "bounds") {
+        if (argc > 4) return usage();
+        subrf_accuracy::SearchBudget budget;
+        const auto starts = argc > 2 ? parse_whole_number(argv[2], 1, 1'000'000'000) : budget.starts;
+        const auto threads = argc > 3 ? parse_whole_number(argv[3], 0, 4096) : 0ul;
+        if (!starts || !threads) return usage();
+        budget.starts = *starts;
+        print_bounds(budget, static_cast<unsigned>(*threads));
+        return 0;
+    }
+    if (mode == "table" || mode == "statements") {
+        if (argc != 2) return usage();
+        const auto rows = committed_bounds();
+        if (!rows) return 1;
+        if (mode == "table") std::fputs(subrf_accuracy::markdown_table(*rows).c_str(), stdout);
+        else
+            for (const auto &line : subrf_accuracy::header_statements(*rows)) std::printf("%s\n", line.c_str());
+        return 0;
+    }
+    if (mode == "at") {
+        const std::string routine = argc > 2 ? argv[2] : "";
+        const bool complex_input = routine == "_ctansf";
+        if ((routine != "_redupif" && routine != "_cchshf" && !complex_input) || argc != (complex_input ? 5 : 4))
+            return usage();
+        const auto re = subrf_cli::parse_number(argv[3]);
+        const auto im = complex_input ? subrf_cli::parse_number(argv[4]) : std::optional<float>(0.0f);
+        if (!re || !im) {
+            std::fprintf(stderr, "subrf_accuracy: not a float: '%.40s'\n", argv[re ? 4 : 3]);
+            return 2;
+        }
+        return print_at(routine, *re, *im);
+    }
     if (mode == "exhaustive") {
         if (argc > 3) return usage();
         const auto threads = argc == 3 ? parse_whole_number(argv[2], 0, 4096) : 0ul;

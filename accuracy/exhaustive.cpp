@@ -12,6 +12,7 @@
 
 #include "float_landmarks.h"
 #include "mpfr_reference.h"
+#include "screening.h"
 #include "sweep.h"
 
 #include <subrf.h>
@@ -47,22 +48,6 @@ struct Sum {
         lo = lo - (hi - s);
     }
 };
-
-// The float spacing at the value v (not zero).
-double spacing_at(double v) {
-    int e = 0;
-    std::frexp(v, &e);  // |v| = f * 2^e, 1/2 <= f < 1
-    return std::ldexp(1.0, std::max(e - 24, -149));
-}
-
-// The reduction's multiple, as the routine forms it.
-float multiple_of(float x) {
-    float q = x / 0x1.921FB6p+1f;
-    q = q + std::copysign(0.5f, q);
-    if (!(q >= -0x1p31f)) return -0x1p31f;
-    if (q >= 0x1p31f) return 0x1p31f;
-    return static_cast<float>(static_cast<std::int32_t>(q));
-}
 
 // |result - (x - m*pi)| in ulps, screened.
 double redupif_error(float x, float result) {
@@ -130,6 +115,40 @@ std::vector<Plan> plans() {
 }
 
 }  // namespace
+
+std::string one_argument_region_of(const std::string &routine, float x) {
+    const std::uint32_t xb = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t magnitude = xb & 0x7FFF'FFFF;
+    const bool negative = xb != magnitude;
+    for (const Plan &plan : plans()) {
+        if (plan.routine == routine && magnitude >= plan.from && magnitude <= plan.to &&
+            (negative ? plan.negative : plan.positive))
+            return plan.region;
+    }
+    return {};
+}
+
+double redupif_error_at(float x) {
+    const float r = _redupif(x);
+    if (!std::isfinite(x)) return (std::isnan(x) ? std::isnan(r) : r == x) ? 0.0 : INFINITY;
+    return mpfr_reference::redupif_error_ulps(x, r);
+}
+
+double cchshf_error_at(float x) {
+    float c = 0.0f;
+    float s = 0.0f;
+    _cchshf(x, &c, &s);
+    if (std::isnan(x)) return std::isnan(c) && std::isnan(s) ? 0.0 : INFINITY;
+    // cosh and sinh differ by e^-|x|, far below an ulp, where they reach
+    // the overflow threshold: one test serves both.
+    const bool rounds_to_infinity = std::fabs(x) >= subrf_landmarks::FIRST_INFINITE_COSH;
+    const float inf = std::numeric_limits<float>::infinity();
+    const double ec = std::isfinite(c) ? mpfr_reference::cosh_error_ulps(x, c)
+                      : rounds_to_infinity && c == inf ? 0.0 : INFINITY;
+    const double es = std::isfinite(s) ? mpfr_reference::sinh_error_ulps(x, s)
+                      : rounds_to_infinity && s == std::copysign(inf, x) ? 0.0 : INFINITY;
+    return std::max(ec, es);
+}
 
 std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads) {
     std::vector<ExhaustiveRegion> out;
@@ -205,19 +224,9 @@ std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads) {
                 r.worst_x = p.at;
             }
         }
-        // The largest error again, in MPFR.
+        // The largest error again, in MPFR, as a single input's is taken.
         const float x = std::bit_cast<float>(r.worst_x);
-        if (std::isfinite(x) && std::isfinite(r.worst_ulps)) {
-            if (redupif) {
-                r.worst_ulps = mpfr_reference::redupif_error_ulps(x, _redupif(x));
-            } else {
-                float c = 0.0f;
-                float s = 0.0f;
-                _cchshf(x, &c, &s);
-                if (std::isfinite(c) && std::isfinite(s))
-                    r.worst_ulps = std::max(mpfr_reference::cosh_error_ulps(x, c), mpfr_reference::sinh_error_ulps(x, s));
-            }
-        }
+        r.worst_ulps = redupif ? redupif_error_at(x) : cchshf_error_at(x);
         out.push_back(r);
     }
     return out;

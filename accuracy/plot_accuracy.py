@@ -3,10 +3,13 @@
 """Draws the accuracy pictures from the accuracy report's data.
 
     plot_accuracy.py --report PATH/subrf_accuracy [--out DIR] [--grid N] [--points N]
+                     [--bounds accuracy/bounds.tsv]
 
 Writes denominator_map.png (the tangent's denominator around a pole: the
 series, the direct float sum, and the series with the stopping test on the
-second term itself) and cchshf_error.png (the pair's error against x).
+second term itself), cchshf_error.png (the pair's error against x) and
+ctansf_bands.png (the largest error the search found in each band of |b|,
+from the bounds file).
 """
 import argparse
 import csv
@@ -101,18 +104,55 @@ def pair_curve(binary, points, out_dir):
     return path
 
 
+def read_bounds(path):
+    with open(path, newline="") as f:
+        lines = [line for line in f if not line.startswith("#")]
+    return list(csv.DictReader(lines, delimiter="\t"))
+
+
+def search_bands(bounds, out_dir):
+    rows = [r for r in read_bounds(bounds) if r["routine"] == "_ctansf" and r["b_hi"] != "-"]
+    fig, ax = plt.subplots(figsize=(9, 4.8), constrained_layout=True)
+    for parity, style in (("odd", "o-"), ("even", "s-")):
+        band = [r for r in rows if r["region"].startswith(parity)]
+        # Each band's largest error, drawn as a step over the band.
+        xs, ys = [], []
+        for r in band:
+            xs += [float(r["b_lo"]), float(r["b_hi"])]
+            ys += [float(r["bound_ulps"])] * 2
+        against = "cos 2a + cosh 2b" if parity == "odd" else "cosh 2b - cos 2a"
+        ax.plot(xs, ys, style[1:], label=f"{parity} multiple ({against})", lw=1.5)
+        ax.plot([(float(r["b_lo"]) + float(r["b_hi"])) / 2 for r in band],
+                [float(r["bound_ulps"]) for r in band], style[0], ms=3, color=ax.lines[-1].get_color())
+    ax.set_yscale("log")
+    ax.set_xlabel("|b| (imaginary part)")
+    ax.set_ylabel("largest error found, ulps")
+    ax.set_xlim(0, 7)
+    ax.axvline(float(rows[-1]["b_hi"]), color="red", lw=0.8, label="+inf from |b| = 6.79609442")
+    ax.grid(True, which="both", alpha=0.3)
+    ax.legend(loc="upper left")
+    ax.set_title("_ctansf: the worst error found by the search, band by band, |2a| <= 2^24")
+    path = os.path.join(out_dir, "ctansf_bands.png")
+    fig.savefig(path, dpi=90)
+    plt.close(fig)
+    return path
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--report", required=True, help="the subrf_accuracy program")
     parser.add_argument("--out", default="docs/images", help="folder for the PNG files")
     parser.add_argument("--grid", type=int, default=400, help="map points along each axis")
     parser.add_argument("--points", type=int, default=20000, help="points of each pair curve")
+    parser.add_argument("--bounds", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "bounds.tsv"),
+                        help="the bounds file the search wrote")
     args = parser.parse_args()
     if args.grid < 2 or args.points < 2:
         parser.error("--grid and --points take at least 2")
     os.makedirs(args.out, exist_ok=True)
     for path in (denominator_map(args.report, args.grid, args.out),
-                 pair_curve(args.report, args.points, args.out)):
+                 pair_curve(args.report, args.points, args.out),
+                 search_bands(args.bounds, args.out)):
         print(path)
     return 0
 

@@ -305,11 +305,11 @@ unsigned sweep_threads(unsigned requested) {
 }
 
 void for_each_block(std::uint64_t positions, unsigned threads, const BlockVisitor &visit_block,
-                    const Progress &progress, const std::function<void()> &thread_done) {
+                    const Progress &progress, const std::function<void()> &thread_done,
+                    std::uint64_t block) {
     threads = sweep_threads(threads);
-    constexpr std::uint64_t BLOCK = 1 << 16;
     // 32-bit counters: 32-bit PowerPC has no lock-free 64-bit atomics.
-    const auto blocks = static_cast<std::uint32_t>((positions + BLOCK - 1) / BLOCK);
+    const auto blocks = static_cast<std::uint32_t>((positions + block - 1) / block);
     std::atomic<std::uint32_t> next_block{0};
     std::atomic<std::uint32_t> blocks_done{0};
 
@@ -317,7 +317,7 @@ void for_each_block(std::uint64_t positions, unsigned threads, const BlockVisito
         for (;;) {
             const std::uint64_t b = next_block.fetch_add(1);
             if (b >= blocks) break;
-            visit_block(thread, b * BLOCK, std::min(positions, (b + 1) * BLOCK));
+            visit_block(thread, b * block, std::min(positions, (b + 1) * block));
             blocks_done.fetch_add(1);
         }
         if (thread_done) thread_done();

@@ -40,10 +40,13 @@ using Progress = std::function<void(double fraction_done)>;
 // the calling one among them (0: every core), and calls
 // visit_block(thread, begin, end) for each block. `progress`, if given, is
 // told the fraction done from a thread of its own; `thread_done` is called
-// on each thread after its last block.
+// on each thread after its last block. The blocks are the same whatever
+// the number of threads.
 using BlockVisitor = std::function<void(unsigned thread, std::uint64_t begin, std::uint64_t end)>;
+constexpr std::uint64_t SWEEP_BLOCK = 1 << 16;
 void for_each_block(std::uint64_t positions, unsigned threads, const BlockVisitor &visit_block,
-                    const Progress &progress = {}, const std::function<void()> &thread_done = {});
+                    const Progress &progress = {}, const std::function<void()> &thread_done = {},
+                    std::uint64_t block = SWEEP_BLOCK);
 
 // The number of threads for_each_block uses for this request: 0 is one
 // for each core the process may run on (its CPU affinity).

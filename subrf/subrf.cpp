@@ -514,8 +514,9 @@ float ctansf_of_parts(float a, float b) {
         // The next factorial, 35 * 34!, overflows to +inf. Where the powers
         // overflow with it (5.88 <= |b| < 8) the second term would be
         // inf/inf, a NaN added to a finite sum; everywhere else it is +-0.
-        // What stopping here leaves out is worth at most about 12 ulps of
-        // the sum, near the top of the finite range (|b| = 6.796).
+        // What stopping here leaves out, y^36/36! and on, is worth 6.2 ulps
+        // of the sum at the top of the finite range (|b| = 6.79609394);
+        // with the roundings, the worst error found there is 14.3 ulps.
         if (pass == SERIES_MAX_PASSES) break;
 
         k = k + 1.0f;

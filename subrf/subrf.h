@@ -61,7 +61,10 @@ typedef float _Complex subrf_complex_float;
  * 1.57079625). Above 2^24 the multiple is coarse and results grow to
  * several hundred (6e9 gives 367.88913); where |x/pi| reaches 2^31 the
  * multiple saturates and the result is far outside that range.
- * +-0 gives +-0, +-inf gives +-inf, NaN gives NaN. */
+ * +-0 gives +-0, +-inf gives +-inf, NaN gives NaN.
+ * Accuracy, against x - n*pi for the n taken (each region's figures are in
+ * accuracy/bounds.tsv): Measured over every float: at most 0.501 ulps, at
+ * 3282879.5 [0x4A485EFE]; 24 results not correctly rounded. */
 SUBRF_API float _redupif(float x);
 
 /* For z = a + bi, the Taylor series of cosh y - cos x with y = |2b| and
@@ -74,7 +77,12 @@ SUBRF_API float _redupif(float x);
  * an infinite real part gives NaN; an infinite imaginary part, or a finite
  * one from about 6.796 on, gives +inf. For |2a| beyond 2^24 the reduction
  * is coarse and from 2^31*pi it saturates: x then leaves +-pi/2 and the
- * result approximates nothing (1e10 + i gives -inf). */
+ * result approximates nothing (1e10 + i gives -inf).
+ * Accuracy, in ulps of the function the series stands for at the float
+ * inputs: Searched over |2a| <= 2^24 and |b| <= 6.79609394: at most 5.825
+ * ulps found for |b| <= 2, at 1.25998604 + 1.68230689i [0x3FA14739
+ * 0x3FD755D5], and 14.281 above, at 8.20628929 + 6.79064417i [0x41034CF6
+ * 0x40D94CF5]. The error grows with |b| as the nine passes leave out more. */
 #if !(defined(__clang__) && defined(__powerpc__) && !defined(__powerpc64__))
 SUBRF_API float _ctansf(subrf_complex_float z);
 #else
@@ -98,7 +106,12 @@ SUBRF_API float subrf_ctansf_parts_in_words(__UINT32_TYPE__ re_bits, __UINT32_TY
  * below 2^128. +-inf gives +inf and +-inf; NaN gives NaN for both. expf,
  * coshf and sinhf are the library's own and correctly rounded, so the
  * results are the same on every platform, unless the library was built
- * with SUBRF_HOST_LIBM, which takes the platform's instead. */
+ * with SUBRF_HOST_LIBM, which takes the platform's instead.
+ * Accuracy, the larger of the two errors: Measured over every float: at most
+ * 8.358 ulps, at -89.4152756 [0xC2B2D49F]; 46792454 results not correctly
+ * rounded. Correctly rounded for |x| <= 0.5 and from 87.3365479 on; up to
+ * 2.33 ulps on the rest of the exponential branch, and 8.358 in the
+ * negative tail below -87.3365479, where e^x is subnormal. */
 SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);
 
 #ifdef __cplusplus

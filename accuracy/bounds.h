@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// The stated accuracy of the three routines, in one file
+// (accuracy/bounds.tsv): written by 'subrf_accuracy bounds', read by
+// 'subrf_accuracy at', 'table' and 'statements', and by the test that
+// evaluates every row's worst input again.
+#ifndef SUBRF_ACCURACY_BOUNDS_H
+#define SUBRF_ACCURACY_BOUNDS_H
+
+#include "accuracy.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace subrf_accuracy {
+
+struct BoundRow {
+    std::string routine;
+    std::string region;
+    std::string against;              // the function the error is measured against
+    std::string method;               // "every float", "search", or "none"
+    std::optional<double> bound_ulps;  // the largest error, where one is stated
+    std::optional<std::uint32_t> re;   // the input where it is reached
+    std::optional<std::uint32_t> im;   // _ctansf's imaginary part
+    std::uint64_t count = 0;           // floats, or the search's evaluations
+    std::optional<std::uint64_t> not_correctly_rounded;
+    std::optional<std::uint64_t> beyond_half_pi;
+    // For the picture: _ctansf's bands of |b|.
+    std::optional<double> b_lo;
+    std::optional<double> b_hi;
+};
+
+// Every float of _redupif and _cchshf, the search of _ctansf, and the rows
+// of _ctansf's inputs without a bound.
+std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned threads);
+
+// The file: comment lines (each starting "# "), a line of column names,
+// then one tab-separated row a region.
+void write_bounds(std::FILE *out, const std::vector<std::string> &comments, const std::vector<BoundRow> &rows);
+std::optional<std::vector<BoundRow>> read_bounds(const std::string &path, std::string *error);
+
+// The row of this routine and region, if the file has one.
+const BoundRow *find_row(const std::vector<BoundRow> &rows, const std::string &routine, const std::string &region);
+
+// The region of a routine ("_redupif", "_ctansf", "_cchshf") that holds
+// an input, and the error there.
+std::string region_of(const std::string &routine, float re, float im);
+double error_at(const std::string &routine, float re, float im);
+
+// The README's accuracy table, and the one sentence about each routine that
+// its comment in subrf.h states ("_redupif: Measured ..."), from the rows.
+std::string markdown_table(const std::vector<BoundRow> &rows);
+std::vector<std::string> header_statements(const std::vector<BoundRow> &rows);
+
+}  // namespace subrf_accuracy
+
+#endif

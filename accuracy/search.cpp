@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: MIT
+// A worst-case search for _ctansf, region by region. Two arguments cannot
+// be swept, so each region is searched: seeded random starts; from the
+// worst of them a local search that steps to neighbours at shrinking
+// distances in ulps of each argument while the error grows; a sweep of
+// every float of one argument around the worst point with the other held,
+// then of the other; and the local search once more. The error is the
+// README's: ulps of the float spacing at the true value of the function
+// the series stands for at the float inputs.
+//
+// Signs play no part in the routine (it takes |2a| and |2b|), so the
+// regions are defined on |a| and |b| and searched with both non-negative.
+#include "accuracy.h"
+
+#include "float_landmarks.h"
+#include "mpfr_reference.h"
+#include "screening.h"
+#include "sweep.h"
+
+#include <subrf.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+
+namespace subrf_accuracy {
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+// The reduction is promised up to |2a| = 2^24.
+constexpr float REDUCTION_REACH = 0x1p23f;  // |a| <= 8388608, 0x4B00'0000
+// Near a pole: |a - (k + 1/2) pi| <= POLE_HALF_WIDTH and |b| <= POLE_B.
+constexpr double POLE_HALF_WIDTH = 0.07;
+constexpr double POLE_B = 0.3;
+// The last pole below the reduction's reach: (2k + 1) pi <= 2^24.
+constexpr std::uint32_t LAST_POLE = 2'670'176;
+// The band edges of |b|, the last the largest |b| whose result is finite.
+constexpr double BAND_WIDTH = 0.25;
+constexpr float LAST_FINITE_IM = subrf_landmarks::LAST_FINITE_SERIES_IM;
+
+enum class Kind { band, pole, line };
+
+struct TangentRegion {
+    std::string name;
+    bool odd;          // the multiple the reduction of |2a| takes off
+    Kind kind;
+    double b_lo;       // band: b_lo < |b| <= b_hi (b_lo 0: 0 <= |b|)
+    double b_hi;
+    std::uint32_t k_lo;  // pole: the poles (k + 1/2) pi, k_lo <= k <= k_hi
+    std::uint32_t k_hi;
+};
+
+bool odd_multiple(float a) { return std::fmod(multiple_of(std::fabs(a + a)), 2.0f) != 0.0f; }
+
+// b on the line |2b| = |x| for this a: halving is exact.
+float line_b(float a) { return std::fabs(_redupif(std::fabs(a + a))) * 0.5f; }
+
+// The nearest pole's k for |a|, and how far |a| is from it.
+std::uint32_t nearest_pole(double a, double *distance) {
+    const double k = std::nearbyint((a - PI / 2) / PI);
+    const double clamped = std::max(k, 0.0);
+    *distance = std::fabs(a - (clamped + 0.5) * PI);
+    return static_cast<std::uint32_t>(std::min(clamped, 4.0e9));
+}
+
+bool in_pole(const TangentRegion &r, double a, double b) {
+    double distance = 0.0;
+    const std::uint32_t k = nearest_pole(a, &distance);
+    return k >= r.k_lo && k <= r.k_hi && distance <= POLE_HALF_WIDTH && b <= POLE_B;
+}
+
+bool in_band(const TangentRegion &r, double b) { return (b > r.b_lo || r.b_lo == 0.0) && b <= r.b_hi; }
+
+// a and b non-negative.
+bool contains(const TangentRegion &r, float a, float b) {
+    if (!(a <= REDUCTION_REACH) || !(b <= LAST_FINITE_IM)) return false;
+    switch (r.kind) {
+    case Kind::band:
+        if (!in_band(r, b)) return false;
+        break;
+    case Kind::pole:
+        if (!in_pole(r, a, b)) return false;
+        break;
+    case Kind::line:
+        if (std::bit_cast<std::uint32_t>(b) != std::bit_cast<std::uint32_t>(line_b(a))) return false;
+        break;
+    }
+    return odd_multiple(a) == r.odd;
+}
+
+std::string band_name(bool odd, double lo, double hi) {
+    char text[96];
+    const char *parity = odd ? "odd multiple" : "even multiple";
+    if (lo == 0.0)
+        std::snprintf(text, sizeof text, "%s, |b| <= %.9g", parity, hi);
+    else
+        std::snprintf(text, sizeof text, "%s, %.9g < |b| <= %.9g", parity, lo, hi);
+    return text;
+}
+
+std::vector<TangentRegion> tangent_regions() {
+    std::vector<TangentRegion> regions;
+    for (bool odd : {true, false}) {
+        for (double lo = 0.0; lo < static_cast<double>(LAST_FINITE_IM); lo += BAND_WIDTH) {
+            const double hi = std::min(lo + BAND_WIDTH, static_cast<double>(LAST_FINITE_IM));
+            regions.push_back({band_name(odd, lo, hi), odd, Kind::band, lo, hi, 0, 0});
+        }
+    }
+    regions.push_back({"near the pole at pi/2, |a - pi/2| <= 0.07, |b| <= 0.3", true, Kind::pole, 0, 0, 0, 0});
+    regions.push_back({"near the poles (k + 1/2) pi, 1 <= k <= 999, |b| <= 0.3", true, Kind::pole, 0, 0, 1, 999});
+    regions.push_back({"near the poles (k + 1/2) pi, 1000 <= k, |2a| <= 2^24, |b| <= 0.3", true, Kind::pole, 0, 0,
+                       1000, LAST_POLE});
+    regions.push_back({"odd multiple, on the line |2b| = |x|", true, Kind::line, 0, 0, 0, 0});
+    regions.push_back({"even multiple, on the line |2b| = |x|", false, Kind::line, 0, 0, 0, 0});
+    return regions;
+}
+
+struct Point {
+    float a = 0.0f;
+    float b = 0.0f;
+    double error = -1.0;
+};
+
+// The error screened in double, for a and b within the reach: cosh 2b and
+// cos 2a from the C library's double functions, each within an ulp of
+// double, so that their sum is within 2^-50 (cosh 2b + 1) of the true one.
+// Where that is more than SCREEN_TOLERANCE ulps of the result (a result
+// below about 1e-4, near a pole or near 0), MPFR decides. Every error the
+// search reports is measured again in MPFR.
+constexpr double SCREEN_TOLERANCE = 1e-3;
+
+double screened_error(float a, float b) {
+    const float r = _ctansf(std::complex<float>(a, b));
+    const double c = std::cosh(2.0 * static_cast<double>(b));
+    const double k = std::cos(2.0 * static_cast<double>(a));
+    const double value = odd_multiple(a) ? c + k : c - k;
+    const double uncertainty = 0x1p-50 * (c + 1.0);
+    if (value == 0.0 || uncertainty > SCREEN_TOLERANCE * spacing_at(value)) return ctansf_error_at(a, b);
+    return std::fabs(static_cast<double>(r) - value) / spacing_at(value);
+}
+
+double error_at(float a, float b) { return screened_error(a, b); }
+
+double uniform(std::mt19937_64 &g, double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(g);
+}
+
+// Uniform over the floats' bits from lo to hi (both non-negative).
+float uniform_bits(std::mt19937_64 &g, float lo, float hi) {
+    std::uniform_int_distribution<std::uint32_t> d(std::bit_cast<std::uint32_t>(lo), std::bit_cast<std::uint32_t>(hi));
+    return std::bit_cast<float>(d(g));
+}
+
+// Half of a over the first period, where the multiples are 0, 1 and 2;
+// half over every binade up to the reach.
+float draw_a(std::mt19937_64 &g) {
+    if (g() & 1) return static_cast<float>(uniform(g, 0.0, PI));
+    return uniform_bits(g, static_cast<float>(PI), REDUCTION_REACH);
+}
+
+// A point of the region's kind, which the caller keeps only if the region
+// holds it (the parity, the rounding of a near a far pole).
+Point draw(const TangentRegion &r, std::mt19937_64 &g) {
+    switch (r.kind) {
+    case Kind::band: {
+        const float a = draw_a(g);
+        // The first band also over its binades, down to the tiny.
+        const float b = r.b_lo == 0.0 && (g() & 1) ? uniform_bits(g, 0x1p-40f, static_cast<float>(r.b_hi))
+                                                   : static_cast<float>(uniform(g, r.b_lo, r.b_hi));
+        return {a, b};
+    }
+    case Kind::pole: {
+        // Far poles in proportion to their logarithm, so each decade of k
+        // weighs the same.
+        const double k = r.k_lo == r.k_hi ? r.k_lo
+                                          : std::floor(std::exp(uniform(g, std::log(r.k_lo), std::log(r.k_hi + 1.0))));
+        const auto a = static_cast<float>((k + 0.5) * PI + uniform(g, -POLE_HALF_WIDTH, POLE_HALF_WIDTH));
+        const float b = (g() & 1) ? uniform_bits(g, 0x1p-40f, static_cast<float>(POLE_B))
+                                  : static_cast<float>(uniform(g, 0.0, POLE_B));
+        return {a, b};
+    }
+    case Kind::line: {
+        const float a = draw_a(g);
+        return {a, line_b(a)};
+    }
+    }
+    return {};
+}
+
+// The point d floats from p in each argument (on the line, b follows a).
+bool step(const TangentRegion &r, const Point &p, std::int64_t da, std::int64_t db, Point *out) {
+    const std::int64_t ab = std::int64_t{std::bit_cast<std::uint32_t>(p.a)} + da;
+    const std::int64_t bb = std::int64_t{std::bit_cast<std::uint32_t>(p.b)} + db;
+    if (ab < 0 || bb < 0 || ab > 0x7F7F'FFFF || bb > 0x7F7F'FFFF) return false;
+    out->a = std::bit_cast<float>(static_cast<std::uint32_t>(ab));
+    out->b = r.kind == Kind::line ? line_b(out->a) : std::bit_cast<float>(static_cast<std::uint32_t>(bb));
+    return contains(r, out->a, out->b);
+}
+
+// Steps to the worst neighbour while that is worse, at distances of 2^20
+// floats down to one.
+constexpr int FIRST_STEP_SHIFT = 20;
+constexpr int MOVES_PER_DISTANCE = 64;
+
+Point climb(const TangentRegion &r, Point best, std::uint64_t *evaluations) {
+    for (int shift = FIRST_STEP_SHIFT; shift >= 0; --shift) {
+        const std::int64_t d = std::int64_t{1} << shift;
+        for (int move = 0; move < MOVES_PER_DISTANCE; ++move) {
+            Point next = best;
+            for (std::int64_t da : {-d, std::int64_t{0}, d}) {
+                for (std::int64_t db : {-d, std::int64_t{0}, d}) {
+                    if ((da == 0 && db == 0) || (r.kind == Kind::line && db != 0)) continue;
+                    Point c;
+                    if (!step(r, best, da, db, &c)) continue;
+                    c.error = error_at(c.a, c.b);
+                    ++*evaluations;
+                    if (c.error > next.error) next = c;
+                }
+            }
+            if (!(next.error > best.error)) break;
+            best = next;
+        }
+    }
+    return best;
+}
+
+// Every float within half_width of p in one argument, the other held.
+Point sweep(const TangentRegion &r, Point best, bool of_a, std::uint32_t half_width, std::uint64_t *evaluations) {
+    const Point centre = best;
+    for (std::int64_t i = -std::int64_t{half_width}; i <= std::int64_t{half_width}; ++i) {
+        Point c;
+        if (i == 0 || !step(r, centre, of_a ? i : 0, of_a ? 0 : i, &c)) continue;
+        c.error = error_at(c.a, c.b);
+        ++*evaluations;
+        if (c.error > best.error) best = c;
+    }
+    return best;
+}
+
+// The starts worth refining: the worst few, in case the worst start sits on
+// a lower peak than a slightly better-placed one.
+constexpr std::size_t REFINED_STARTS = 8;
+
+void keep_if_among_worst(std::vector<Point> &worst, const Point &p) {
+    if (worst.size() == REFINED_STARTS && !(p.error > worst.back().error)) return;
+    // After every point at least as bad, so that ties keep the earlier.
+    auto at = std::upper_bound(worst.begin(), worst.end(), p,
+                               [](const Point &x, const Point &y) { return x.error > y.error; });
+    worst.insert(at, p);
+    if (worst.size() > REFINED_STARTS) worst.pop_back();
+}
+
+// The scan of b in a band holds a at this many of the worst starts.
+constexpr std::size_t SCAN_HELD_A = 8;
+
+// Sweeps of b, then of a, again while they find worse, at most this often.
+constexpr int SWEEP_ROUNDS = 3;
+
+Point refine(const TangentRegion &r, Point p, const SearchBudget &budget, std::uint64_t *evaluations) {
+    p = climb(r, p, evaluations);
+    for (int round = 0; round < SWEEP_ROUNDS; ++round) {
+        const double before = p.error;
+        if (r.kind != Kind::line) p = sweep(r, p, false, budget.b_sweep_half_width, evaluations);
+        p = sweep(r, p, true, budget.a_sweep_half_width, evaluations);
+        if (!(p.error > before)) break;
+    }
+    return climb(r, p, evaluations);
+}
+
+SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchBudget &budget) {
+    std::mt19937_64 g(budget.seed ^ (std::uint64_t{index} << 48));
+    std::uint64_t evaluations = 0;
+    std::vector<Point> worst_starts;
+    constexpr int TRIES = 64;  // draws until the region holds one
+    for (std::uint64_t s = 0; s < budget.starts; ++s) {
+        for (int t = 0; t < TRIES; ++t) {
+            Point p = draw(r, g);
+            if (!contains(r, p.a, p.b)) continue;
+            p.error = error_at(p.a, p.b);
+            ++evaluations;
+            keep_if_among_worst(worst_starts, p);
+            break;
+        }
+    }
+    // Each float of b in the band (at most budget.b_scan_points, evenly
+    // spaced), with a held at each of the worst starts' values. Some b are
+    // bad for almost every a: those with the largest mean error over the
+    // held a are refined, from the a where the error is largest.
+    if (r.kind == Kind::band) {
+        std::vector<Point> worst_scanned;
+        const std::uint32_t lo = std::bit_cast<std::uint32_t>(static_cast<float>(r.b_lo));
+        const std::uint32_t hi = std::bit_cast<std::uint32_t>(static_cast<float>(r.b_hi));
+        const std::uint32_t stride = std::max<std::uint32_t>(1, (hi - lo) / budget.b_scan_points);
+        const std::size_t held = std::min(worst_starts.size(), SCAN_HELD_A);
+        for (std::uint32_t bits = lo; bits <= hi && bits >= lo; bits += stride) {
+            Point worst_a;
+            double sum = 0.0;
+            for (std::size_t i = 0; i < held; ++i) {
+                Point p{worst_starts[i].a, std::bit_cast<float>(bits)};
+                if (!contains(r, p.a, p.b)) continue;
+                p.error = error_at(p.a, p.b);
+                ++evaluations;
+                sum += p.error;
+                if (p.error > worst_a.error) worst_a = p;
+            }
+            if (worst_a.error < 0.0) continue;
+            Point ranked = worst_a;
+            ranked.error = sum;
+            keep_if_among_worst(worst_scanned, ranked);
+        }
+        for (Point &p : worst_scanned) p.error = error_at(p.a, p.b);
+        worst_starts.insert(worst_starts.end(), worst_scanned.begin(), worst_scanned.end());
+    }
+    Point best;
+    for (const Point &start : worst_starts) {
+        const Point p = refine(r, start, budget, &evaluations);
+        if (p.error > best.error) best = p;
+    }
+
+    SearchRegion out;
+    out.region = r.name;
+    out.against = r.odd ? "cos 2a + cosh 2b" : "cosh 2b - cos 2a";
+    out.odd = r.odd;
+    out.band = r.kind == Kind::band;
+    out.b_lo = r.b_lo;
+    out.b_hi = r.b_hi;
+    out.worst_ulps = ctansf_error_at(best.a, best.b);
+    out.worst_re = std::bit_cast<std::uint32_t>(best.a);
+    out.worst_im = std::bit_cast<std::uint32_t>(best.b);
+    out.evaluations = evaluations;
+    return out;
+}
+
+}  // namespace
+
+std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads) {
+    const auto regions = tangent_regions();
+    std::vector<SearchRegion> found(regions.size());
+    // A region a thread: each region's search is sequential and seeded by
+    // its index, so the report is the same whatever the thread count.
+    subrf_conformance::for_each_block(
+        regions.size(), threads,
+        [&](unsigned, std::uint64_t begin, std::uint64_t end) {
+            for (std::uint64_t i = begin; i < end; ++i) found[i] = search_one(regions[i], i, budget);
+        },
+        {}, mpfr_reference::release_thread_caches, 1);
+    return found;
+}
+
+double ctansf_error_at(float re, float im) {
+    const float r = _ctansf(std::complex<float>(re, im));
+    if (std::isnan(re) || std::isnan(im) || std::isinf(re)) return std::isnan(r) ? 0.0 : INFINITY;
+    if (std::isinf(im)) return r == std::numeric_limits<float>::infinity() ? 0.0 : INFINITY;
+    bool odd = false;
+    return mpfr_reference::ctansf_error_ulps(re, im, r, &odd);
+}
+
+std::string ctansf_region_of(float re, float im) {
+    const float a = std::fabs(re);
+    const float b = std::fabs(im);
+    if (std::isnan(a) || std::isnan(b)) return NAN_INPUT_REGION;
+    if (std::isinf(a)) return INFINITE_RE_REGION;
+    if (!(b <= LAST_FINITE_IM)) return INFINITE_RESULT_REGION;
+    if (!(a <= REDUCTION_REACH)) return BEYOND_REACH_REGION;
+    const auto regions = tangent_regions();
+    // The poles and the lines first: they lie inside the bands.
+    for (Kind kind : {Kind::pole, Kind::line, Kind::band})
+        for (const TangentRegion &r : regions)
+            if (r.kind == kind && contains(r, a, b)) return r.name;
+    return {};
+}
+
+}  // namespace subrf_accuracy

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+// The stated accuracy (accuracy/bounds.tsv) against the library as built
+// today: each row's worst input must still give the row's error, in the
+// row's region. A change that moves any of those results fails here until
+// the bounds are measured again ('subrf_accuracy bounds').
+#include "bounds.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+namespace {
+
+using subrf_accuracy::BoundRow;
+
+std::vector<BoundRow> committed() {
+    std::string error;
+    auto rows = subrf_accuracy::read_bounds(SUBRF_BOUNDS_FILE, &error);
+    EXPECT_TRUE(rows.has_value()) << error;
+    return rows.value_or(std::vector<BoundRow>{});
+}
+
+std::string describe(const BoundRow &r) { return r.routine + " " + r.region; }
+
+TEST(Bounds, EveryStatedWorstInputGivesItsStatedError) {
+    const auto rows = committed();
+    ASSERT_FALSE(rows.empty());
+    for (const BoundRow &r : rows) {
+        if (!r.bound_ulps) continue;
+        ASSERT_TRUE(r.re.has_value()) << describe(r);
+        const float re = std::bit_cast<float>(*r.re);
+        const float im = r.im ? std::bit_cast<float>(*r.im) : 0.0f;
+        // The file keeps six decimals.
+        EXPECT_NEAR(subrf_accuracy::error_at(r.routine, re, im), *r.bound_ulps, 5.1e-7) << describe(r);
+        EXPECT_EQ(subrf_accuracy::region_of(r.routine, re, im), r.region) << describe(r);
+    }
+}
+
+// The regions of the two one-argument routines hold every float once, so
+// their counts are exact.
+TEST(Bounds, EveryFloatIsCountedOnceForTheOneArgumentRoutines) {
+    std::map<std::string, std::uint64_t> floats;
+    for (const BoundRow &r : committed())
+        if (r.method == "every float") floats[r.routine] += r.count;
+    EXPECT_EQ(floats["_redupif"], std::uint64_t{1} << 32);
+    EXPECT_EQ(floats["_cchshf"], std::uint64_t{1} << 32);
+}
+
+// Every region the lookup can name has a row, and inputs land where the
+// README says they do.
+struct RegionCase {
+    std::uint32_t re;
+    std::uint32_t im;
+    const char *region;
+};
+const RegionCase CTANSF_REGIONS[] = {
+    {0x3F73'362E, 0x4046'CB97, "odd multiple, 3 < |b| <= 3.25"},  // 0.950045466 + 3.10617614i
+    {0xBF73'362E, 0xC046'CB97, "odd multiple, 3 < |b| <= 3.25"},  // signs play no part
+    {0x3E4C'CCCD, 0x3E99'999A, "even multiple, 0.25 < |b| <= 0.5"},  // 0.2 + 0.3i
+    {0x3E4C'CCCD, 0x3E4C'CCCD, "even multiple, on the line |2b| = |x|"},  // 0.2 + 0.2i
+    {0x3FC9'0FDB, 0x3C23'D70A, "near the pole at pi/2, |a - pi/2| <= 0.07, |b| <= 0.3"},  // pi/2 + 0.01i
+    {0x40FB'53D1, 0x0000'0000, "near the poles (k + 1/2) pi, 1 <= k <= 999, |b| <= 0.3"},  // 2.5 pi
+    // |2a| = 2^24 is within reach, and its multiple, 5340354, even.
+    {0x4B00'0000, 0x3F80'0000, "even multiple, 0.75 < |b| <= 1"},
+    {0x4B00'0001, 0x3F80'0000, "beyond the reduction, |2a| > 2^24 (no accuracy)"},
+    {0x0000'0000, 0x40D9'799A, "even multiple, 6.75 < |b| <= 6.79609394"},
+    {0x0000'0000, 0x40D9'799B, "|b| >= 6.79609442: +inf"},
+    {0x7F80'0000, 0x3F80'0000, "infinite real part: NaN"},
+    {0x3F80'0000, 0x7FC0'0000, "NaN in either part: NaN"},
+};
+
+TEST(Bounds, CtansfInputsFallInTheirRegions) {
+    const auto rows = committed();
+    for (const RegionCase &c : CTANSF_REGIONS) {
+        const std::string region =
+            subrf_accuracy::ctansf_region_of(std::bit_cast<float>(c.re), std::bit_cast<float>(c.im));
+        EXPECT_EQ(region, c.region) << std::hex << c.re << " " << c.im;
+        EXPECT_NE(subrf_accuracy::find_row(rows, "_ctansf", region), nullptr) << region;
+    }
+}
+
+// The search's report depends on its budget alone.
+TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
+    subrf_accuracy::SearchBudget budget;
+    budget.starts = 300;
+    budget.a_sweep_half_width = 64;
+    budget.b_sweep_half_width = 256;
+    budget.b_scan_points = 1024;
+    const auto one = subrf_accuracy::search_ctansf(budget, 1);
+    const auto several = subrf_accuracy::search_ctansf(budget, 4);
+    ASSERT_EQ(one.size(), several.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(one[i].region, several[i].region);
+        EXPECT_EQ(one[i].worst_re, several[i].worst_re) << one[i].region;
+        EXPECT_EQ(one[i].worst_im, several[i].worst_im) << one[i].region;
+        EXPECT_EQ(one[i].worst_ulps, several[i].worst_ulps) << one[i].region;
+        EXPECT_EQ(one[i].evaluations, several[i].evaluations) << one[i].region;
+        EXPECT_GT(one[i].evaluations, budget.starts) << one[i].region;
+    }
+}
+
+}  // namespace
