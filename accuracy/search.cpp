@@ -144,8 +144,6 @@ double screened_error(float a, float b) {
     return std::fabs(static_cast<double>(r) - value) / spacing_at(value);
 }
 
-double error_at(float a, float b) { return screened_error(a, b); }
-
 double uniform(std::mt19937_64 &g, double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(g);
 }
@@ -217,7 +215,7 @@ Point climb(const TangentRegion &r, Point best, std::uint64_t *evaluations) {
                     if ((da == 0 && db == 0) || (r.kind == Kind::line && db != 0)) continue;
                     Point c;
                     if (!step(r, best, da, db, &c)) continue;
-                    c.error = error_at(c.a, c.b);
+                    c.error = screened_error(c.a, c.b);
                     ++*evaluations;
                     if (c.error > next.error) next = c;
                 }
@@ -235,7 +233,7 @@ Point sweep(const TangentRegion &r, Point best, bool of_a, std::uint32_t half_wi
     for (std::int64_t i = -std::int64_t{half_width}; i <= std::int64_t{half_width}; ++i) {
         Point c;
         if (i == 0 || !step(r, centre, of_a ? i : 0, of_a ? 0 : i, &c)) continue;
-        c.error = error_at(c.a, c.b);
+        c.error = screened_error(c.a, c.b);
         ++*evaluations;
         if (c.error > best.error) best = c;
     }
@@ -281,7 +279,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
         for (int t = 0; t < TRIES; ++t) {
             Point p = draw(r, g);
             if (!contains(r, p.a, p.b)) continue;
-            p.error = error_at(p.a, p.b);
+            p.error = screened_error(p.a, p.b);
             ++evaluations;
             keep_if_among_worst(worst_starts, p);
             break;
@@ -303,7 +301,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
             for (std::size_t i = 0; i < held; ++i) {
                 Point p{worst_starts[i].a, std::bit_cast<float>(bits)};
                 if (!contains(r, p.a, p.b)) continue;
-                p.error = error_at(p.a, p.b);
+                p.error = screened_error(p.a, p.b);
                 ++evaluations;
                 sum += p.error;
                 if (p.error > worst_a.error) worst_a = p;
@@ -313,7 +311,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
             ranked.error = sum;
             keep_if_among_worst(worst_scanned, ranked);
         }
-        for (Point &p : worst_scanned) p.error = error_at(p.a, p.b);
+        for (Point &p : worst_scanned) p.error = screened_error(p.a, p.b);
         worst_starts.insert(worst_starts.end(), worst_scanned.begin(), worst_scanned.end());
     }
     Point best;
