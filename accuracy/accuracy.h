@@ -81,7 +81,7 @@ std::string one_argument_region_of(const std::string &routine, float x);
 // the sweep of b is the wider.
 struct SearchBudget {
     std::uint64_t starts = 1'000'000;            // random starts a region
-    std::uint32_t a_sweep_half_width = 1 << 17;  // floats on each side of a refined point
+    std::uint32_t a_sweep_half_width = 1 << 20;  // floats on each side of a refined point
     std::uint32_t b_sweep_half_width = 1 << 20;
     std::uint32_t b_scan_points = 1 << 21;       // floats of b scanned in a band
     std::uint64_t seed = 0x5EED'7A45;

@@ -27,34 +27,12 @@
 namespace subrf_accuracy {
 namespace {
 
-// pi as 21, 21, 21, 21, 21 significant bits and a double: a float multiple
-// (24 bits) times any of the first five is exact; together within 2^-160.
-constexpr double PI_PIECES[6] = {3.141592025756836,      6.278328328335192e-07, 1.244674936035084e-13,
-                                 -5.016558316980305e-20, 7.04312272513621e-27,  -2.9947698097183397e-33};
-static_assert(std::bit_cast<std::uint64_t>(PI_PIECES[0]) == 0x4009'21FB'0000'0000);
-static_assert(std::bit_cast<std::uint64_t>(PI_PIECES[5]) == 0xB92F'1976'B7ED'8FBC);
 constexpr double HALF_PI = 1.5707963267948966;
 constexpr double TIE_MARGIN = 1e-6;
 
-struct Sum {
-    double hi = 0.0;
-    double lo = 0.0;
-    void add(double b) {  // two-sum, then renormalised
-        const double s = hi + b;
-        const double bb = s - hi;
-        const double e = (hi - (s - bb)) + (b - bb);
-        lo += e;
-        hi = s + lo;
-        lo = lo - (hi - s);
-    }
-};
-
 // |result - (x - m*pi)| in ulps, screened.
 double redupif_error(float x, float result) {
-    const float m = multiple_of(x);
-    Sum r;
-    r.add(static_cast<double>(x));
-    for (double piece : PI_PIECES) r.add(-static_cast<double>(m) * piece);
+    const Sum r = minus_multiple_of_pi(x, multiple_of(x));
     if (r.hi == 0.0) return result == 0.0f ? 0.0 : std::numeric_limits<double>::infinity();
     const double diff = (static_cast<double>(result) - r.hi) - r.lo;
     return std::fabs(diff) / spacing_at(r.hi);

@@ -126,21 +126,23 @@ struct Point {
     double error = -1.0;
 };
 
-// The error screened in double, for a and b within the reach: cosh 2b and
-// cos 2a from the C library's double functions, each within an ulp of
-// double, so that their sum is within 2^-50 (cosh 2b + 1) of the true one.
-// Where that is more than SCREEN_TOLERANCE ulps of the result (a result
-// below about 1e-4, near a pole or near 0), MPFR decides. Every error the
-// search reports is measured again in MPFR.
-constexpr double SCREEN_TOLERANCE = 1e-3;
-
+// The error screened in double, for a and b within the reach. Whichever
+// multiple n the reduction takes, the function is cosh 2b - cos t with
+// t = |2a| - n*pi, which is 2 sinh^2 b + 2 sin^2 (t/2): a sum of two
+// squares, with no cancellation, even next to a pole. t is formed in
+// double-double; sinh and sin are the C library's, within an ulp of
+// double, so the value is within about 2^-50 of itself, relative, some
+// 2^-26 ulps of the float result. Every error the search reports is
+// measured again in MPFR.
 double screened_error(float a, float b) {
     const float r = _ctansf(std::complex<float>(a, b));
-    const double c = std::cosh(2.0 * static_cast<double>(b));
-    const double k = std::cos(2.0 * static_cast<double>(a));
-    const double value = odd_multiple(a) ? c + k : c - k;
-    const double uncertainty = 0x1p-50 * (c + 1.0);
-    if (value == 0.0 || uncertainty > SCREEN_TOLERANCE * spacing_at(value)) return ctansf_error_at(a, b);
+    const float x = std::fabs(a + a);
+    const Sum t = minus_multiple_of_pi(x, multiple_of(x));
+    const double half_t = 0.5 * t.hi;
+    const double s = std::sin(half_t) + std::cos(half_t) * (0.5 * t.lo);
+    const double h = std::sinh(static_cast<double>(b));
+    const double value = 2.0 * (h * h) + 2.0 * (s * s);
+    if (value == 0.0) return ctansf_error_at(a, b);
     return std::fabs(static_cast<double>(r) - value) / spacing_at(value);
 }
 
@@ -285,14 +287,16 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
             break;
         }
     }
-    // Each float of b in the band (at most budget.b_scan_points, evenly
-    // spaced), with a held at each of the worst starts' values. Some b are
-    // bad for almost every a: those with the largest mean error over the
-    // held a are refined, from the a where the error is largest.
-    if (r.kind == Kind::band) {
+    // Each float of b in the band or near the poles (at most
+    // budget.b_scan_points, evenly spaced), with a held at each of the
+    // worst starts' values. Some b are bad for almost every a: those with
+    // the largest mean error over the held a are refined, from the a where
+    // the error is largest.
+    if (r.kind != Kind::line) {
         std::vector<Point> worst_scanned;
-        const std::uint32_t lo = std::bit_cast<std::uint32_t>(static_cast<float>(r.b_lo));
-        const std::uint32_t hi = std::bit_cast<std::uint32_t>(static_cast<float>(r.b_hi));
+        const bool band = r.kind == Kind::band;
+        const std::uint32_t lo = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_lo : 0.0));
+        const std::uint32_t hi = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_hi : POLE_B));
         const std::uint32_t stride = std::max<std::uint32_t>(1, (hi - lo) / budget.b_scan_points);
         const std::size_t held = std::min(worst_starts.size(), SCAN_HELD_A);
         for (std::uint32_t bits = lo; bits <= hi && bits >= lo; bits += stride) {

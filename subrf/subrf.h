@@ -79,9 +79,9 @@ SUBRF_API float _redupif(float x);
  * is coarse and from 2^31*pi it saturates: x then leaves +-pi/2 and the
  * result approximates nothing (1e10 + i gives -inf).
  * Accuracy, in ulps of the function the series stands for at the float
- * inputs: Searched over |2a| <= 2^24 and |b| <= 6.79609394: at most 5.825
- * ulps found for |b| <= 2, at 1.25998604 + 1.68230689i [0x3FA14739
- * 0x3FD755D5], and 14.281 above, at 8.20628929 + 6.79064417i [0x41034CF6
+ * inputs: Searched over |2a| <= 2^24 and |b| <= 6.79609394: at most 5.882
+ * ulps found for |b| <= 2, at 0.851431668 + 1.70350289i [0x3F59F76D
+ * 0x3FDA0C62], and 14.281 above, at 8.20628929 + 6.79064417i [0x41034CF6
  * 0x40D94CF5]. The error grows with |b| as the nine passes leave out more. */
 #if !(defined(__clang__) && defined(__powerpc__) && !defined(__powerpc64__))
 SUBRF_API float _ctansf(subrf_complex_float z);
