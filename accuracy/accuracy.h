@@ -77,8 +77,9 @@ std::string one_argument_region_of(const std::string &routine, float x);
 // _ctansf's worst-case search, region by region: seeded random starts, a
 // local search from the worst of them, sweeps of every float of each
 // argument around the worst point, and the local search again.
-// The error depends on b's rounding float by float and on a smoothly, so
-// the sweep of b is the wider.
+// The error jumps from one float of b to the next (the rounding of y*y and
+// its powers) and moves with a in steps, so b is also scanned across its
+// band at a few fixed a.
 struct SearchBudget {
     std::uint64_t starts = 1'000'000;            // random starts a region
     std::uint32_t a_sweep_half_width = 1 << 20;  // floats on each side of a refined point

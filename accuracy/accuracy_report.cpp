@@ -31,6 +31,7 @@
 #include "accuracy.h"
 #include "bits.h"
 #include "bounds.h"
+#include "check.h"
 #include "cli.h"
 #include "float_landmarks.h"
 #include "sweep.h"
@@ -63,15 +64,7 @@ constexpr const char *USAGE =
 
 using subrf_conformance::parse_whole_number;
 
-// A bar inside a cell would end it.
-std::string markdown(const std::string &text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '|') out += '\\';
-        out += c;
-    }
-    return out;
-}
+using subrf_accuracy::markdown;
 
 void print_table(std::uint64_t samples, unsigned threads) {
     std::printf("| routine | region | against | samples | max error (ulps) | at input | results from | to |\n");
@@ -174,15 +167,6 @@ std::string json_number(double v, const char *format) {
     return text;
 }
 
-std::string json_string(const std::string &text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 int print_at(const std::string &routine, float re, float im) {
     const auto rows = committed_bounds();
     if (!rows) return 1;
@@ -194,23 +178,34 @@ int print_at(const std::string &routine, float re, float im) {
         return 1;
     }
     const double error = subrf_accuracy::error_at(routine, re, im);
-    auto shown = [](float f) { return json_string(subrf_conformance::bits_text(subrf_conformance::bits_of(f))); };
-    std::printf("{\"routine\": %s, \"re\": %s, ", json_string(routine).c_str(), shown(re).c_str());
-    if (routine == "_ctansf")
-        std::printf("\"im\": %s, \"result\": %s, ", shown(im).c_str(),
-                    shown(_ctansf(std::complex<float>(re, im))).c_str());
-    else if (routine == "_redupif")
-        std::printf("\"result\": %s, ", shown(_redupif(re)).c_str());
-    else {
+    using subrf_conformance::json_string;
+    auto field = [](const char *name, const std::string &text) {
+        std::printf("\"%s\": ", name);
+        json_string(stdout, text);
+        std::printf(", ");
+    };
+    auto shown = [](float f) { return subrf_conformance::bits_text(subrf_conformance::bits_of(f)); };
+    std::printf("{");
+    field("routine", routine);
+    field("re", shown(re));
+    if (routine == "_ctansf") {
+        field("im", shown(im));
+        field("result", shown(_ctansf(std::complex<float>(re, im))));
+    } else if (routine == "_redupif") {
+        field("result", shown(_redupif(re)));
+    } else {
         float c = 0.0f;
         float s = 0.0f;
         _cchshf(re, &c, &s);
-        std::printf("\"cosh\": %s, \"sinh\": %s, ", shown(c).c_str(), shown(s).c_str());
+        field("cosh", shown(c));
+        field("sinh", shown(s));
     }
-    std::printf("\"error_ulps\": %s, \"bound_ulps\": %s, \"region\": %s, \"measured\": %s}\n",
-                json_number(error, "%.6g").c_str(),
-                row->bound_ulps ? json_number(*row->bound_ulps, "%.6f").c_str() : "null", json_string(region).c_str(),
-                json_string(row->method).c_str());
+    std::printf("\"error_ulps\": %s, \"bound_ulps\": %s, ", json_number(error, "%.6g").c_str(),
+                row->bound_ulps ? json_number(*row->bound_ulps, "%.6f").c_str() : "null");
+    field("region", region);
+    std::printf("\"measured\": ");
+    json_string(stdout, row->method);
+    std::printf("}\n");
     return 0;
 }
 

@@ -78,16 +78,6 @@ std::string input_text(const BoundRow &r) {
     return text_of("%.9g + %.9gi [0x%08X 0x%08X]", value_of(*r.re), value_of(*r.im), *r.re, *r.im);
 }
 
-// A bar inside a Markdown cell would end it.
-std::string markdown(const std::string &text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '|') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 // The row with the largest bound among those the test accepts; ties to the
 // first.
 const BoundRow *largest(const std::vector<BoundRow> &rows, auto accept) {
@@ -225,6 +215,15 @@ double error_at(const std::string &routine, float re, float im) {
     if (routine == "_redupif") return redupif_error_at(re);
     if (routine == "_ctansf") return ctansf_error_at(re, im);
     return cchshf_error_at(re);
+}
+
+std::string markdown(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '|') out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 std::string markdown_table(const std::vector<BoundRow> &rows) {

@@ -49,6 +49,9 @@ const BoundRow *find_row(const std::vector<BoundRow> &rows, const std::string &r
 std::string region_of(const std::string &routine, float re, float im);
 double error_at(const std::string &routine, float re, float im);
 
+// Text for a Markdown table's cell: a bar inside one would end it.
+std::string markdown(const std::string &text);
+
 // The README's accuracy table, and the one sentence about each routine that
 // its comment in subrf.h states ("_redupif: Measured ..."), from the rows.
 std::string markdown_table(const std::vector<BoundRow> &rows);

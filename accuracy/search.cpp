@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // A worst-case search for _ctansf, region by region. Two arguments cannot
-// be swept, so each region is searched: seeded random starts; from the
-// worst of them a local search that steps to neighbours at shrinking
-// distances in ulps of each argument while the error grows; a sweep of
-// every float of one argument around the worst point with the other held,
-// then of the other; and the local search once more. The error is the
-// README's: ulps of the float spacing at the true value of the function
-// the series stands for at the float inputs.
+// be swept, so each region is searched: seeded random starts; a scan of b
+// across the region with a held at the worst starts' values; from the worst
+// starts and the worst of the scan, a local search that steps to
+// neighbours at shrinking distances in ulps of each argument while the
+// error grows, sweeps of every float of b and then of a around the worst
+// point with the other held, again while they find worse, and the local
+// search once more. The error is the README's: ulps of the float spacing
+// at the true value of the function the series stands for at the float
+// inputs.
 //
 // Signs play no part in the routine (it takes |2a| and |2b|), so the
 // regions are defined on |a| and |b| and searched with both non-negative.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace subrf_conformance {
@@ -75,6 +76,9 @@ struct BuildDescription {
 };
 // The report as one JSON document.
 void print_check_json(std::FILE *out, const CheckReport &report, const BuildDescription &build);
+
+// text as a JSON string, quoted and escaped.
+void json_string(std::FILE *out, std::string_view text);
 
 }  // namespace subrf_conformance
 

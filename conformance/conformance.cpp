@@ -631,8 +631,6 @@ void print_check(std::FILE *out, const CheckReport &report) {
                              : "FAIL, this build does not give the specified bits");
 }
 
-namespace {
-
 void json_string(std::FILE *out, std::string_view text) {
     std::fputc('"', out);
     for (char c : text) {
@@ -646,6 +644,8 @@ void json_string(std::FILE *out, std::string_view text) {
     }
     std::fputc('"', out);
 }
+
+namespace {
 
 void json_bits(std::FILE *out, const std::uint32_t *bits, int count) {
     std::fputc('[', out);

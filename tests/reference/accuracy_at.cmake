@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 'subrf_accuracy at': one JSON object with the error at the input, the
 # bound of the region that holds it, and the region; refusals exit 2.
-#   cmake -DACCURACY=... -P accuracy_at.cmake
+#   cmake -DACCURACY=... -DREADME=... -P accuracy_at.cmake
 function(at expected_region out)
   execute_process(COMMAND ${ACCURACY} at ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE json)
   if(NOT status EQUAL 0)
@@ -54,6 +54,14 @@ expect_between("the error at 3282879.5" ${error} 0.5005 0.5006)
 at("|b| >= 6.79609442: +inf" found _ctansf 0 7)
 if(NOT found STREQUAL "null;null")
   message(FATAL_ERROR "at 0 + 7i: error and bound '${found}', want null and null")
+endif()
+
+# The README's example is what the tool prints.
+include(${CMAKE_CURRENT_LIST_DIR}/../readme_block.cmake)
+readme_block("${README}" "### Accuracy" "```json" example)
+execute_process(COMMAND ${ACCURACY} at _ctansf 0.950045466 3.10617614 OUTPUT_VARIABLE printed)
+if(NOT example STREQUAL printed)
+  message(FATAL_ERROR "README's example:\n${example}subrf_accuracy at:\n${printed}")
 endif()
 
 foreach(refused "_ctansf;x;7" "_ctansf;1" "_tan;1" "_redupif;1;2")
