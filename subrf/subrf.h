@@ -82,7 +82,8 @@ SUBRF_API float _redupif(float x);
  * inputs: Searched over |2a| <= 2^24 and |b| <= 6.79609394: at most 5.882
  * ulps found for |b| <= 2, at 0.851431668 + 1.70350289i [0x3F59F76D
  * 0x3FDA0C62], and 14.281 above, at 8.20628929 + 6.79064417i [0x41034CF6
- * 0x40D94CF5]. The error grows with |b| as the nine passes leave out more. */
+ * 0x40D94CF5]. The error grows with |b|, with the terms' roundings and, at
+ * the top, what the nine passes leave out. */
 #if !(defined(__clang__) && defined(__powerpc__) && !defined(__powerpc64__))
 SUBRF_API float _ctansf(subrf_complex_float z);
 #else
