@@ -257,8 +257,41 @@ void keep_if_among_worst(std::vector<Point> &worst, const Point &p) {
     if (worst.size() > REFINED_STARTS) worst.pop_back();
 }
 
-// The scan of b in a band holds a at this many of the worst starts.
+// The scan of b holds a at this many of the worst starts.
 constexpr std::size_t SCAN_HELD_A = 8;
+
+// Each float of b in the band or near the poles (at most
+// budget.b_scan_points, evenly spaced), with a held at each of the worst
+// starts' values. Some b are bad for almost every a: those with the largest
+// mean error over the held a are returned, at the a where the error is
+// largest.
+std::vector<Point> scan_b(const TangentRegion &r, const std::vector<Point> &worst_starts,
+                          const SearchBudget &budget, std::uint64_t *evaluations) {
+    std::vector<Point> worst_scanned;
+    const bool band = r.kind == Kind::band;
+    const std::uint32_t lo = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_lo : 0.0));
+    const std::uint32_t hi = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_hi : POLE_B));
+    const std::uint32_t stride = std::max<std::uint32_t>(1, (hi - lo) / budget.b_scan_points);
+    const std::size_t held = std::min(worst_starts.size(), SCAN_HELD_A);
+    for (std::uint32_t bits = lo; bits <= hi && bits >= lo; bits += stride) {
+        Point worst_a;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < held; ++i) {
+            Point p{worst_starts[i].a, std::bit_cast<float>(bits)};
+            if (!contains(r, p.a, p.b)) continue;
+            p.error = screened_error(p.a, p.b);
+            ++*evaluations;
+            sum += p.error;
+            if (p.error > worst_a.error) worst_a = p;
+        }
+        if (worst_a.error < 0.0) continue;
+        Point ranked = worst_a;
+        ranked.error = sum;
+        keep_if_among_worst(worst_scanned, ranked);
+    }
+    for (Point &p : worst_scanned) p.error = screened_error(p.a, p.b);
+    return worst_scanned;
+}
 
 // Sweeps of b, then of a, again while they find worse, at most this often.
 constexpr int SWEEP_ROUNDS = 3;
@@ -289,36 +322,9 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
             break;
         }
     }
-    // Each float of b in the band or near the poles (at most
-    // budget.b_scan_points, evenly spaced), with a held at each of the
-    // worst starts' values. Some b are bad for almost every a: those with
-    // the largest mean error over the held a are refined, from the a where
-    // the error is largest.
     if (r.kind != Kind::line) {
-        std::vector<Point> worst_scanned;
-        const bool band = r.kind == Kind::band;
-        const std::uint32_t lo = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_lo : 0.0));
-        const std::uint32_t hi = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_hi : POLE_B));
-        const std::uint32_t stride = std::max<std::uint32_t>(1, (hi - lo) / budget.b_scan_points);
-        const std::size_t held = std::min(worst_starts.size(), SCAN_HELD_A);
-        for (std::uint32_t bits = lo; bits <= hi && bits >= lo; bits += stride) {
-            Point worst_a;
-            double sum = 0.0;
-            for (std::size_t i = 0; i < held; ++i) {
-                Point p{worst_starts[i].a, std::bit_cast<float>(bits)};
-                if (!contains(r, p.a, p.b)) continue;
-                p.error = screened_error(p.a, p.b);
-                ++evaluations;
-                sum += p.error;
-                if (p.error > worst_a.error) worst_a = p;
-            }
-            if (worst_a.error < 0.0) continue;
-            Point ranked = worst_a;
-            ranked.error = sum;
-            keep_if_among_worst(worst_scanned, ranked);
-        }
-        for (Point &p : worst_scanned) p.error = screened_error(p.a, p.b);
-        worst_starts.insert(worst_starts.end(), worst_scanned.begin(), worst_scanned.end());
+        const auto scanned = scan_b(r, worst_starts, budget, &evaluations);
+        worst_starts.insert(worst_starts.end(), scanned.begin(), scanned.end());
     }
     Point best;
     for (const Point &start : worst_starts) {
