@@ -71,6 +71,25 @@ TEST(FloatEnvironment, FlagsAreRaisedAsTheArithmeticRaisesThem) {
         const int flags = std::fetestexcept(WATCHED);
         EXPECT_TRUE(subrf_test::SameResult(bits_of(got), c.want_bits)) << c.call;
         EXPECT_EQ(flags & c.want_flags, c.want_flags) << c.call << ": flags 0x" << std::hex << flags;
+    }
+}
+
+// Whether feclearexcept clears a raised flag: under qemu-mips64 the flags
+// stay raised once raised.
+bool platform_clears_flags() {
+    volatile float nan = runtime_zero / runtime_zero;
+    (void)nan;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return std::fetestexcept(FE_INVALID) == 0;
+}
+
+TEST(FloatEnvironment, NoOtherFlagsAreRaised) {
+    if (!platform_raises_flags()) GTEST_SKIP() << "this platform's float arithmetic keeps no flags";
+    if (!platform_clears_flags()) GTEST_SKIP() << "this platform's flags cannot be cleared";
+    for (const FlagCase &c : FLAG_CASES) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        c.run();
+        const int flags = std::fetestexcept(WATCHED);
         EXPECT_EQ(flags & c.never_flags, 0) << c.call << ": flags 0x" << std::hex << flags;
     }
 }
