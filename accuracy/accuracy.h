@@ -75,8 +75,9 @@ std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads);
 std::string one_argument_region_of(const std::string &routine, float x);
 
 // _ctansf's worst-case search, region by region: seeded random starts, a
-// local search from the worst of them, sweeps of every float of each
-// argument around the worst point, and the local search again.
+// scan of b at the worst starts' a, then from the worst points a local
+// search, sweeps of every float of each argument around the worst point,
+// and the local search again.
 // The error jumps from one float of b to the next (the rounding of y*y and
 // its powers) and moves with a in steps, so b is also scanned across its
 // band at a few fixed a.
@@ -90,7 +91,6 @@ struct SearchBudget {
 struct SearchRegion {
     std::string region;
     std::string against;
-    bool odd = false;   // the multiple the reduction takes off
     bool band = false;  // a band of |b|, b_lo < |b| <= b_hi
     double b_lo = 0.0;
     double b_hi = 0.0;

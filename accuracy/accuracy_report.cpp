@@ -19,7 +19,7 @@
 //   subrf_accuracy bounds [STARTS [THREADS]]
 //       the stated accuracy: every float of _redupif and _cchshf, and
 //       _ctansf's worst-case search with STARTS random starts a region
-//       (default 200,000), in the format of accuracy/bounds.tsv
+//       (default 1,000,000), in the format of accuracy/bounds.tsv
 //   subrf_accuracy table | statements
 //       from accuracy/bounds.tsv: the README's accuracy table, or the
 //       sentences the header states about each routine
@@ -141,7 +141,7 @@ void print_bounds(const subrf_accuracy::SearchBudget &budget, unsigned threads) 
     const auto start = std::chrono::steady_clock::now();
     const auto rows = subrf_accuracy::measure_bounds(budget, threads);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char timing[200];
+    char timing[320];
     std::snprintf(timing, sizeof timing,
                   "Measured in %.0f s on %u threads; the search: %llu starts a region, %u floats of b scanned "
                   "a band, sweeps of %u floats of a and %u of b each side, seed 0x%llX.",

@@ -335,7 +335,6 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     SearchRegion out;
     out.region = r.name;
     out.against = r.odd ? "cos 2a + cosh 2b" : "cosh 2b - cos 2a";
-    out.odd = r.odd;
     out.band = r.kind == Kind::band;
     out.b_lo = r.b_lo;
     out.b_hi = r.b_hi;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "float_landmarks.h"
 #include "test_support.h"
 
 #include <subrf.h>
@@ -51,6 +52,31 @@ TEST(Ctansf, NeverNaNForFiniteArgumentsWithinReach) {
         const float b = (i & 1) ? im(source) : float_of(finite_bits(source));
         ASSERT_FALSE(std::isnan(_ctansf(std::complex<float>(a, b))))
             << describe(bits_of(a)) << " + i*" << describe(bits_of(b));
+    }
+}
+
+// The series is finite up to |b| = 6.79609394 and +inf from the next float
+// on, whatever a: y^34 overflows there, though cosh 2b does not. The
+// README and the accuracy bounds take this edge as given.
+TEST(Ctansf, InfiniteFromTheSameImaginaryPartForEveryRealPart) {
+    using subrf_landmarks::FIRST_INFINITE_SERIES_IM;
+    using subrf_landmarks::LAST_FINITE_SERIES_IM;
+    constexpr std::uint32_t REAL_PARTS[] = {
+        0x0000'0000,  // 0
+        0x3F49'0FDB,  // pi/4
+        0x3FC9'0FDB,  // pi/2, the first pole
+        0x3FF0'0000,  // 1.875
+        0x4479'E000,  // 999.5
+        0x4B00'0000,  // 2^23, the reduction's reach
+    };
+    for (std::uint32_t re : REAL_PARTS) {
+        for (float sign : {1.0f, -1.0f}) {
+            const float a = float_of(re);
+            EXPECT_TRUE(std::isfinite(_ctansf(std::complex<float>(a, sign * LAST_FINITE_SERIES_IM))))
+                << describe(re);
+            EXPECT_EQ(bits_of(_ctansf(std::complex<float>(a, sign * FIRST_INFINITE_SERIES_IM))), 0x7F80'0000u)
+                << describe(re);
+        }
     }
 }
 
