@@ -625,10 +625,20 @@ void print_check(std::FILE *out, const CheckReport &report) {
         std::fprintf(out, "  %-8s %s cases: %d of %d match\n", matched == total ? "ok" : "FAIL", routine,
                      matched, total);
     }
-    for (const SweepFinding &f : report.sweeps) print_sweep(out, f);
-    std::fprintf(out, "verdict: %s\n",
-                 report.pass ? "PASS, this build gives the specified bits"
-                             : "FAIL, this build does not give the specified bits");
+    // A sweep left out is named in the verdict, so that a pass never
+    // reads as covering it.
+    std::string left_out;
+    for (const SweepFinding &f : report.sweeps) {
+        print_sweep(out, f);
+        if (f.skipped) left_out += std::string(left_out.empty() ? "" : " and the ") + f.routine;
+    }
+    if (!report.pass)
+        std::fprintf(out, "verdict: FAIL, this build does not give the specified bits\n");
+    else if (left_out.empty())
+        std::fprintf(out, "verdict: PASS, this build gives the specified bits\n");
+    else
+        std::fprintf(out, "verdict: PASS for what was checked; the %s sweep was left out, its results "
+                          "following the platform\n", left_out.c_str());
 }
 
 void json_string(std::FILE *out, std::string_view text) {

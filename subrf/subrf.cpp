@@ -4,6 +4,12 @@
 // nearest in the precision its type names; the guards make sure the
 // compiler keeps it that way.
 
+// std::bit_cast, and the constant checks built on it, are C++20's; the
+// header alone asks only C99 or C++17 of its callers.
+#if __cplusplus < 202002L
+#error "subrf: subrf.cpp is C++20; build it with -std=c++20 or later"
+#endif
+
 #include "subrf.h"
 
 #include <bit>

@@ -9,7 +9,7 @@
  *
  * The float environment: results are specified in the default rounding
  * mode (to nearest) only; under another mode the routines still run and
- * give other bits (_redupif(3) is 0xBE10FDAB rounding downward, 0xBE10FDAA
+ * give other bits (_redupif(3.0f) is 0xBE10FDAB rounding downward, 0xBE10FDAA
  * to nearest). They leave the rounding mode alone and neither test nor
  * clear the status flags, which are raised as the arithmetic raises them:
  * _ctansf(0) returns +0 and raises none, _ctansf(8i) raises overflow and
