@@ -150,6 +150,13 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x0000'0000, 0x40D9'799B, PLUS_INF, "6.79609442i: the powers overflow, +inf"},
     {0x3F33'3333, 0x40E0'0000, PLUS_INF, "0.7+7i: +inf"},
     {0x0000'0000, 0x40FF'FFFF, PLUS_INF, "7.99999952i: the top of the band, +inf"},
+    // Beyond |2a| = 2^24 the reduction is coarse, the reduced x leaves
+    // +-pi/2, and its powers can make the sum negative, -inf or NaN for
+    // finite input: the bits are kept as the reduction defines them.
+    {0x4C49'8172, 0x0000'0000, 0xB54A'C051, "52823496: beyond 2^24, the first negative result"},
+    {0x4CC9'0FE2, 0x0000'0000, MINUS_INF, "105414416: beyond 2^24, the first -inf"},
+    {0x4D80'0000, 0x0000'0000, QUIET_NAN, "2^28: beyond 2^24, the powers of x overflow to NaN"},
+    {0x5015'02F9, 0x40D9'799B, MINUS_INF, "1e10+6.79609442i: beyond 2^24 not +inf, but -inf"},
     // Here fusing a power's product into the sum (the last two) or the
     // difference (the first two) of the powers changes the last bit: every
     // product is rounded by itself.
