@@ -88,8 +88,14 @@ constexpr RedupifCase REDUPIF_CASES[] = {
     {QUIET_NAN, QUIET_NAN, "NaN gives NaN"},
     {PLUS_INF, PLUS_INF, "+inf gives +inf"},
     {MINUS_INF, MINUS_INF, "-inf gives -inf"},
-    // Here a fused r - m*PI_PIECE3 is one ulp off: the third product must
-    // be rounded by itself.
+    // Fusing r - m*PI_PIECE3 into one rounding moves exactly 24 results,
+    // all one ulp up in magnitude: 3282879.5 * 2^k for k = 0 to 11 and
+    // their negatives, the 24 floats where the rounded third product
+    // carries the remainder across a float midpoint. The first two
+    // products are exact, so fusing them moves nothing. Any stride needs
+    // these, and each binade's cases are the same in relation to its
+    // midpoint, so the least, the largest and two between stand for all.
+    {0x4A48'5EFE, 0x34A8'090C, "3282879.5: third product rounded before it is subtracted"},
     {0x4AC8'5EFE, 0x3528'090C, "6565759: third product rounded before it is subtracted"},
     {0x4F48'5EFE, 0x39A8'090C, "3.36166861e+09: third product rounded before it is subtracted"},
     {0xCFC8'5EFE, 0xBA28'090C, "-6.72333722e+09: third product rounded before it is subtracted"},
@@ -164,6 +170,10 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x3DC4'7A18, 0x3FB9'46B2, 0x4101'6534, "0.0959360003+1.44746995i: powers rounded before they are added"},
     {0x400D'6020, 0x403B'A344, 0x432F'B846, "2.208992+2.93183994i: powers rounded before they are added"},
     {0x3FFD'2957, 0x4036'70B8, 0x4314'EFE9, "1.97782409+2.85062981i: powers rounded before they are added"},
+    // 2a is 6565759, whose reduction a fused third product moves one ulp
+    // (0x3528'090D): the reduction inlined here, fused where _redupif
+    // itself is not, gives 0x2A5C'97C3.
+    {0x4A48'5EFE, 0x0000'0000, 0x2A5C'97C0, "3282879.5: 2a reduced with the third product rounded"},
 };
 
 using enum CchshfBranch;
