@@ -436,6 +436,21 @@ std::optional<std::uint64_t> expected_cchshf_digest(std::uint32_t stride) {
     }
 }
 
+Progress progress_bar(std::FILE *out, const char *label) {
+    if (out == nullptr) return {};
+    return [out, label](double done) {
+        const int width = 40;
+        const int filled = static_cast<int>(done * width);
+        std::fprintf(out, "\r  %s [%.*s%*s] %3d%%", label, filled, "########################################",
+                     width - filled, "", static_cast<int>(done * 100.0));
+        std::fflush(out);
+    };
+}
+
+void clear_progress_bar(std::FILE *out) {
+    if (out != nullptr) std::fprintf(out, "\r%70s\r", "");
+}
+
 namespace {
 
 // What the case's results should be. By default every case has its one
@@ -478,20 +493,10 @@ bool cchshf_matches(const CchshfCase &c, CchshfPair got, std::string &note) {
 }
 
 Progress progress_on(const CheckOptions &options, const char *what) {
-    std::FILE *bar = options.progress;
-    if (bar == nullptr) return {};
-    return [bar, what](double done) {
-        const int width = 40;
-        const int filled = static_cast<int>(done * width);
-        std::fprintf(bar, "\r  %s [%.*s%*s] %3d%%", what, filled, "########################################",
-                     width - filled, "", static_cast<int>(done * 100.0));
-        std::fflush(bar);
-    };
+    return progress_bar(options.progress, what);
 }
 
-void clear_progress(const CheckOptions &options) {
-    if (options.progress != nullptr) std::fprintf(options.progress, "\r%60s\r", "");
-}
+void clear_progress(const CheckOptions &options) { clear_progress_bar(options.progress); }
 
 SweepFinding sweep_redupif_finding(const CheckOptions &options) {
     const SweepResult r = sweep_redupif(options.stride, options.threads, progress_on(options, "redupif"));
@@ -549,15 +554,33 @@ std::vector<CaseFinding> check_cases() {
     return findings;
 }
 
-CheckReport run_check(const CheckOptions &options) {
-    CheckReport report;
-    report.follows_platform = cchshf_follows_platform();
-    report.cases = check_cases();
-    report.sweeps.push_back(sweep_redupif_finding(options));
-    report.sweeps.push_back(sweep_cchshf_finding(options));
+namespace {
+
+void settle_verdict(CheckReport &report) {
     report.pass = true;
     for (const CaseFinding &f : report.cases) report.pass = report.pass && f.pass;
     for (const SweepFinding &f : report.sweeps) report.pass = report.pass && f.pass;
+}
+
+}  // namespace
+
+CheckReport run_check_cases() {
+    CheckReport report;
+    report.follows_platform = cchshf_follows_platform();
+    report.cases = check_cases();
+    settle_verdict(report);
+    return report;
+}
+
+void run_check_sweeps(CheckReport &report, const CheckOptions &options) {
+    report.sweeps.push_back(sweep_redupif_finding(options));
+    report.sweeps.push_back(sweep_cchshf_finding(options));
+    settle_verdict(report);
+}
+
+CheckReport run_check(const CheckOptions &options) {
+    CheckReport report = run_check_cases();
+    run_check_sweeps(report, options);
     return report;
 }
 
@@ -614,7 +637,7 @@ void print_sweep(std::FILE *out, const SweepFinding &f) {
 
 }  // namespace
 
-void print_check(std::FILE *out, const CheckReport &report) {
+void print_check_cases(std::FILE *out, const CheckReport &report) {
     std::fprintf(out, "subrf check\n");
     std::fprintf(out, "  build    cchshf on %s\n",
                  report.follows_platform ? "the platform's expf, coshf and sinhf (SUBRF_HOST_LIBM)"
@@ -635,10 +658,18 @@ void print_check(std::FILE *out, const CheckReport &report) {
         std::fprintf(out, "  %-8s %s cases: %d of %d match\n", matched == total ? "ok" : "FAIL", routine,
                      matched, total);
     }
+}
+
+void print_check_sweeps(std::FILE *out, const CheckReport &report) {
     for (const SweepFinding &f : report.sweeps) print_sweep(out, f);
     std::fprintf(out, "verdict: %s\n",
                  report.pass ? "PASS, this build gives the specified bits"
                              : "FAIL, this build does not give the specified bits");
+}
+
+void print_check(std::FILE *out, const CheckReport &report) {
+    print_check_cases(out, report);
+    print_check_sweeps(out, report);
 }
 
 void json_string(std::FILE *out, std::string_view text) {
