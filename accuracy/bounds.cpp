@@ -96,7 +96,7 @@ std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned thread
     std::vector<BoundRow> rows;
     const auto every_float = exhaustive_one_argument(threads, progress_bar(progress, "every float"));
     clear_progress_bar(progress);
-    const auto searched = search_ctansf(budget, threads, progress_bar(progress, "_ctansf search, regions"));
+    const auto searched = search_ctansf(budget, threads, progress_bar(progress, "_ctansf search"));
     clear_progress_bar(progress);
     for (const ExhaustiveRegion &e : every_float) {
         BoundRow r;

@@ -164,8 +164,9 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x400D'6020, 0x403B'A344, 0x432F'B846, "2.208992+2.93183994i: powers rounded before they are added"},
     {0x3FFD'2957, 0x4036'70B8, 0x4314'EFE9, "1.97782409+2.85062981i: powers rounded before they are added"},
     // 2a is 6565759, whose reduction a fused third product moves one ulp
-    // (0x3528'090D): the reduction inlined here, fused where _redupif
-    // itself is not, gives 0x2A5C'97C3.
+    // (0x3528'090D), and with it this result (0x2A5C'97C3): this holds the
+    // copy of the reduction a compiler inlines here, fused or not apart
+    // from _redupif's own.
     {0x4A48'5EFE, 0x0000'0000, 0x2A5C'97C0, "3282879.5: 2a reduced with the third product rounded"},
 };
 
@@ -448,7 +449,7 @@ Progress progress_bar(std::FILE *out, const char *label) {
 }
 
 void clear_progress_bar(std::FILE *out) {
-    if (out != nullptr) std::fprintf(out, "\r%70s\r", "");
+    if (out != nullptr) std::fprintf(out, "\r%72s\r", "");
 }
 
 namespace {
@@ -492,15 +493,9 @@ bool cchshf_matches(const CchshfCase &c, CchshfPair got, std::string &note) {
     return same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh);
 }
 
-Progress progress_on(const CheckOptions &options, const char *what) {
-    return progress_bar(options.progress, what);
-}
-
-void clear_progress(const CheckOptions &options) { clear_progress_bar(options.progress); }
-
 SweepFinding sweep_redupif_finding(const CheckOptions &options) {
-    const SweepResult r = sweep_redupif(options.stride, options.threads, progress_on(options, "redupif"));
-    clear_progress(options);
+    const SweepResult r = sweep_redupif(options.stride, options.threads, progress_bar(options.progress, "redupif"));
+    clear_progress_bar(options.progress);
     SweepFinding f{"redupif", options.stride, r.inputs, r.digest, expected_redupif_digest(options.stride)};
     f.odd_failures = r.odd_failures;
     f.class_failures = r.class_failures;
@@ -519,8 +514,8 @@ SweepFinding sweep_cchshf_finding(const CheckOptions &options) {
         return f;
     }
     f.digest = sweep_digest(options.stride, options.threads, cchshf_digest_term,
-                            progress_on(options, "cchshf "));
-    clear_progress(options);
+                            progress_bar(options.progress, "cchshf "));
+    clear_progress_bar(options.progress);
     f.pass = f.expected_digest == f.digest;
     return f;
 }
