@@ -49,6 +49,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr const char *USAGE =
@@ -118,10 +120,18 @@ void print_landmarks() {
     for (const auto &m : marks) std::printf("%s,%.9g\n", m.name, static_cast<double>(m.value));
 }
 
+// Standard error, where it is a terminal: where the long runs show their
+// progress.
+std::FILE *progress_stream() { return isatty(STDERR_FILENO) != 0 ? stderr : nullptr; }
+
 void print_exhaustive(unsigned threads) {
+    std::FILE *progress = progress_stream();
+    const auto regions =
+        subrf_accuracy::exhaustive_one_argument(threads, subrf_conformance::progress_bar(progress, "every float"));
+    subrf_conformance::clear_progress_bar(progress);
     std::printf("| routine | region | floats | max error (ulps) | at input | not correctly rounded | beyond +-pi/2 |\n");
     std::printf("|---|---|---:|---:|---|---:|---:|\n");
-    for (const auto &r : subrf_accuracy::exhaustive_one_argument(threads)) {
+    for (const auto &r : regions) {
         const bool redupif = r.routine == "_redupif";
         std::printf("| `%s` | %s | %llu | %.3f | %.9g [0x%08X] | %llu | %s |\n", r.routine.c_str(),
                     markdown(r.region).c_str(), static_cast<unsigned long long>(r.floats), r.worst_ulps,
@@ -141,7 +151,7 @@ std::optional<std::vector<subrf_accuracy::BoundRow>> committed_bounds() {
 
 void print_bounds(const subrf_accuracy::SearchBudget &budget, unsigned threads) {
     const auto start = std::chrono::steady_clock::now();
-    const auto rows = subrf_accuracy::measure_bounds(budget, threads);
+    const auto rows = subrf_accuracy::measure_bounds(budget, threads, progress_stream());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char timing[320];
     std::snprintf(timing, sizeof timing,

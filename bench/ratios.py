@@ -14,6 +14,11 @@ import sys
 import tempfile
 from pathlib import Path
 
+try:
+    from tqdm import tqdm  # Debian: python3-tqdm; without it, no progress bar
+except ImportError:
+    tqdm = None
+
 BASELINES = {
     "redupif": ["remainderf", "nearbyint_double"],
     "ctansf": ["cos_cosh_double"],
@@ -42,7 +47,7 @@ REPOSITORY = Path(__file__).resolve().parent.parent
 
 def run_benchmark(binary, repetitions, out):
     """Runs the benchmark, writing its JSON report to out; on a terminal,
-    shows how many of the benchmark's runs are done."""
+    shows a bar of the benchmarks done on standard error."""
     command = [binary, f"--benchmark_repetitions={repetitions}",
                "--benchmark_report_aggregates_only=true", f"--benchmark_out={out}",
                "--benchmark_out_format=json", "--benchmark_format=console",
@@ -51,16 +56,20 @@ def run_benchmark(binary, repetitions, out):
                # spell of the machine falls on routine and baseline alike.
                "--benchmark_min_warmup_time=0.2", "--benchmark_enable_random_interleaving=true",
                "--benchmark_min_time=0.1"]
-    show = sys.stderr.isatty()
-    done = 0
+    bar = None
+    if tqdm is not None and sys.stderr.isatty():
+        listed = subprocess.run([binary, "--benchmark_list_tests"], capture_output=True, text=True, check=True)
+        bar = tqdm(total=len(listed.stdout.split()), desc="benchmarks", unit="benchmark",
+                   file=sys.stderr, leave=False)
     with subprocess.Popen(command, stdout=subprocess.PIPE, text=True) as run:
+        # Each benchmark prints its aggregates once its repetitions are
+        # done: one median a benchmark.
         for line in run.stdout:
-            if line.startswith(("throughput/", "latency/")):
-                done += 1
-                if show:
-                    print(f"\r  {done} benchmark runs done", end="", file=sys.stderr, flush=True)
-    if show:
-        print("\r" + " " * 40 + "\r", end="", file=sys.stderr, flush=True)
+            if bar is not None and line.startswith(("throughput/", "latency/")) \
+                    and line.split()[0].endswith("_median"):
+                bar.update(1)
+    if bar is not None:
+        bar.close()
     if run.returncode != 0:
         sys.exit(f"ratios.py: {binary} failed with status {run.returncode}")
 

@@ -63,10 +63,17 @@ std::vector<CaseFinding> check_cases();
 
 // The cases and the sweeps of _redupif and _cchshf.
 CheckReport run_check(const CheckOptions &options);
+// The same in two steps, so that the cases' findings can be shown before
+// the sweeps start: the build and the cases, then the sweeps added.
+CheckReport run_check_cases();
+void run_check_sweeps(CheckReport &report, const CheckOptions &options);
 
 // The report as text: the mismatches, a line per routine and sweep, and
-// the verdict.
+// the verdict; or its two parts, the build and the cases, then the sweeps
+// and the verdict.
 void print_check(std::FILE *out, const CheckReport &report);
+void print_check_cases(std::FILE *out, const CheckReport &report);
+void print_check_sweeps(std::FILE *out, const CheckReport &report);
 
 // What the JSON report says of the build besides its findings.
 struct BuildDescription {

@@ -171,8 +171,9 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x400D'6020, 0x403B'A344, 0x432F'B846, "2.208992+2.93183994i: powers rounded before they are added"},
     {0x3FFD'2957, 0x4036'70B8, 0x4314'EFE9, "1.97782409+2.85062981i: powers rounded before they are added"},
     // 2a is 6565759, whose reduction a fused third product moves one ulp
-    // (0x3528'090D): the reduction inlined here, fused where _redupif
-    // itself is not, gives 0x2A5C'97C3.
+    // (0x3528'090D), and with it this result (0x2A5C'97C3): this holds the
+    // copy of the reduction a compiler inlines here, fused or not apart
+    // from _redupif's own.
     {0x4A48'5EFE, 0x0000'0000, 0x2A5C'97C0, "3282879.5: 2a reduced with the third product rounded"},
 };
 
@@ -443,6 +444,21 @@ std::optional<std::uint64_t> expected_cchshf_digest(std::uint32_t stride) {
     }
 }
 
+Progress progress_bar(std::FILE *out, const char *label) {
+    if (out == nullptr) return {};
+    return [out, label](double done) {
+        const int width = 40;
+        const int filled = static_cast<int>(done * width);
+        std::fprintf(out, "\r  %s [%.*s%*s] %3d%%", label, filled, "########################################",
+                     width - filled, "", static_cast<int>(done * 100.0));
+        std::fflush(out);
+    };
+}
+
+void clear_progress_bar(std::FILE *out) {
+    if (out != nullptr) std::fprintf(out, "\r%72s\r", "");
+}
+
 namespace {
 
 // What the case's results should be. By default every case has its one
@@ -484,25 +500,9 @@ bool cchshf_matches(const CchshfCase &c, CchshfPair got, std::string &note) {
     return same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh);
 }
 
-Progress progress_on(const CheckOptions &options, const char *what) {
-    std::FILE *bar = options.progress;
-    if (bar == nullptr) return {};
-    return [bar, what](double done) {
-        const int width = 40;
-        const int filled = static_cast<int>(done * width);
-        std::fprintf(bar, "\r  %s [%.*s%*s] %3d%%", what, filled, "########################################",
-                     width - filled, "", static_cast<int>(done * 100.0));
-        std::fflush(bar);
-    };
-}
-
-void clear_progress(const CheckOptions &options) {
-    if (options.progress != nullptr) std::fprintf(options.progress, "\r%60s\r", "");
-}
-
 SweepFinding sweep_redupif_finding(const CheckOptions &options) {
-    const SweepResult r = sweep_redupif(options.stride, options.threads, progress_on(options, "redupif"));
-    clear_progress(options);
+    const SweepResult r = sweep_redupif(options.stride, options.threads, progress_bar(options.progress, "redupif"));
+    clear_progress_bar(options.progress);
     SweepFinding f{"redupif", options.stride, r.inputs, r.digest, expected_redupif_digest(options.stride)};
     f.odd_failures = r.odd_failures;
     f.class_failures = r.class_failures;
@@ -521,8 +521,8 @@ SweepFinding sweep_cchshf_finding(const CheckOptions &options) {
         return f;
     }
     f.digest = sweep_digest(options.stride, options.threads, cchshf_digest_term,
-                            progress_on(options, "cchshf "));
-    clear_progress(options);
+                            progress_bar(options.progress, "cchshf "));
+    clear_progress_bar(options.progress);
     f.pass = f.expected_digest == f.digest;
     return f;
 }
@@ -556,15 +556,33 @@ std::vector<CaseFinding> check_cases() {
     return findings;
 }
 
-CheckReport run_check(const CheckOptions &options) {
-    CheckReport report;
-    report.follows_platform = cchshf_follows_platform();
-    report.cases = check_cases();
-    report.sweeps.push_back(sweep_redupif_finding(options));
-    report.sweeps.push_back(sweep_cchshf_finding(options));
+namespace {
+
+void settle_verdict(CheckReport &report) {
     report.pass = true;
     for (const CaseFinding &f : report.cases) report.pass = report.pass && f.pass;
     for (const SweepFinding &f : report.sweeps) report.pass = report.pass && f.pass;
+}
+
+}  // namespace
+
+CheckReport run_check_cases() {
+    CheckReport report;
+    report.follows_platform = cchshf_follows_platform();
+    report.cases = check_cases();
+    settle_verdict(report);
+    return report;
+}
+
+void run_check_sweeps(CheckReport &report, const CheckOptions &options) {
+    report.sweeps.push_back(sweep_redupif_finding(options));
+    report.sweeps.push_back(sweep_cchshf_finding(options));
+    settle_verdict(report);
+}
+
+CheckReport run_check(const CheckOptions &options) {
+    CheckReport report = run_check_cases();
+    run_check_sweeps(report, options);
     return report;
 }
 
@@ -621,7 +639,7 @@ void print_sweep(std::FILE *out, const SweepFinding &f) {
 
 }  // namespace
 
-void print_check(std::FILE *out, const CheckReport &report) {
+void print_check_cases(std::FILE *out, const CheckReport &report) {
     std::fprintf(out, "subrf check\n");
     std::fprintf(out, "  build    cchshf on %s\n",
                  report.follows_platform ? "the platform's expf, coshf and sinhf (SUBRF_HOST_LIBM)"
@@ -642,6 +660,9 @@ void print_check(std::FILE *out, const CheckReport &report) {
         std::fprintf(out, "  %-8s %s cases: %d of %d match\n", matched == total ? "ok" : "FAIL", routine,
                      matched, total);
     }
+}
+
+void print_check_sweeps(std::FILE *out, const CheckReport &report) {
     // A sweep left out is named in the verdict, so that a pass never
     // reads as covering it.
     std::string left_out;
@@ -656,6 +677,11 @@ void print_check(std::FILE *out, const CheckReport &report) {
     else
         std::fprintf(out, "verdict: PASS for what was checked; the %s sweep was left out, its results "
                           "following the platform\n", left_out.c_str());
+}
+
+void print_check(std::FILE *out, const CheckReport &report) {
+    print_check_cases(out, report);
+    print_check_sweeps(out, report);
 }
 
 void json_string(std::FILE *out, std::string_view text) {
