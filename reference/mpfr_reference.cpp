@@ -300,6 +300,14 @@ double exp_error_ulps(float x, float computed) {
     return ulps_from(computed, exact.get());
 }
 
+double half_exp_error_ulps(float x, float computed) {
+    Number exact(WORKING);
+    mpfr_set_flt(exact.get(), x, MPFR_RNDN);
+    mpfr_exp(exact.get(), exact.get(), MPFR_RNDN);
+    mpfr_div_2ui(exact.get(), exact.get(), 1, MPFR_RNDN);
+    return ulps_from(computed, exact.get());
+}
+
 double cosh_error_ulps(float x, float computed) {
     Number exact(WORKING);
     mpfr_set_flt(exact.get(), x, MPFR_RNDN);

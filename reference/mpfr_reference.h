@@ -64,6 +64,7 @@ double exp_of_ratio(long numerator, unsigned long denominator);
 // (sinh x when of_sinh); computed must be finite.
 double exp_error_ulps(float x, float computed);
 double cosh_error_ulps(float x, float computed);
+double half_exp_error_ulps(float x, float computed);
 double sinh_error_ulps(float x, float computed);
 
 // True when cosh x, exactly, is at least 2^128.

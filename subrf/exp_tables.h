@@ -419,10 +419,11 @@ static_assert(std::bit_cast<std::uint64_t>(EXP_C2) == 0x3FE0'0000'0000'0000);
 static_assert(std::bit_cast<std::uint64_t>(EXP_C3) == 0x3FC5'5556'2222'25CA);
 static_assert(std::bit_cast<std::uint64_t>(EXP_C4) == 0x3FA5'5555'DDDD'DFB2);
 
-// x = k/128 + r, exactly, for a float x with |x| < 2^44: r is x less the
-// multiple of 1/128 nearest it, so |r| <= 1/256. |x| <= 1/256 gives k = 0 and r = x; above that x's last
-// bit is at least 2^-31, and r, a multiple of it below 2^-8, has at most 23
-// significant bits: the difference is exact.
+// x = k/128 + r, exactly, in double, for a float x with |x| < 2^44: r is
+// x less the multiple of 1/128 nearest it, so |r| <= 1/256. |x| <= 1/256
+// gives k = 0 and r = x; above that x's last bit is at least 2^-31, and r,
+// a multiple of it below 2^-8, has at most 23 significant bits: the
+// difference is exact.
 struct ExpReduction {
     std::int32_t k;
     double r;
@@ -434,13 +435,34 @@ inline ExpReduction exp_reduce(double x) {  // x a float
     return {static_cast<std::int32_t>(low_bits), x - (shifted - EXP_REDUCTION_SHIFT)};
 }
 
+// The same reduction in single precision, for a float x with |x| < 2^15:
+// adding and taking off 1.5 * 2^16 rounds it to the nearest multiple of
+// 1/128, as floats in [2^16, 2^17) are 1/128 apart, and r = x - k/128 is
+// exact in float too, with its at most 23 significant bits. k and r are
+// those of exp_reduce. The scalar code takes this one: k comes from x's own
+// sum, without waiting for the conversion to double.
+inline constexpr float EXP_REDUCTION_SHIFT_SINGLE = 0x1.8p16f;  // 0x47C0'0000
+static_assert(std::bit_cast<std::uint32_t>(EXP_REDUCTION_SHIFT_SINGLE) == 0x47C0'0000);
+
+inline ExpReduction exp_reduce_single(float x) {
+    const float shifted = x + EXP_REDUCTION_SHIFT_SINGLE;
+    // The constant's own bits taken off leave k, in two's complement.
+    const std::uint32_t k_bits = std::bit_cast<std::uint32_t>(shifted) - 0x47C0'0000u;
+    return {static_cast<std::int32_t>(k_bits), static_cast<double>(x - (shifted - EXP_REDUCTION_SHIFT_SINGLE))};
+}
+
 // e^(k/128) = e^(k >> 7) * e^((k & 127)/128), for k/128 in [-150, 89.5]
 // (the shift rounds toward minus infinity, so the fraction is never
 // negative): within 2^-51.4 relative, two table roundings and the
-// product's.
+// product's. In 64 bits the offset folds into the loads' addresses.
 inline double exp_of_multiple(std::int32_t k) {
-    return EXP_OF_INTEGER[(k >> 7) - EXP_INTEGER_FIRST] * EXP_OF_128THS[k & 127];
+    const std::int64_t wide = k;
+    return EXP_OF_INTEGER[(wide >> 7) - EXP_INTEGER_FIRST] * EXP_OF_128THS[wide & 127];
 }
+
+// The two ways of evaluating the polynomial: every operation separate, or
+// with fused multiply-adds (x86-64 with FMA). Both give the same bits.
+enum class ExpPath : unsigned char { separate, fused };
 
 }  // namespace subrf_internal
 

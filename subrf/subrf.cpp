@@ -14,6 +14,16 @@
 #include <cstring>
 #include <limits>
 
+// On x86-64 the exponential has a second path, with fused multiply-adds,
+// taken where CPUID reports them. Elsewhere every operation is separate.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SUBRF_FUSED_PATH 1
+#include <atomic>
+#include <cpuid.h>
+#else
+#define SUBRF_FUSED_PATH 0
+#endif
+
 // Bits are only the same everywhere if every float operation is rounded
 // to float, every double one to double, and nothing is fused or
 // reassociated.
@@ -155,7 +165,7 @@ constexpr float SINH_POLYNOMIAL_LIMIT = 0.5f;  // 0x3F00'0000
 constexpr float EXP_OVERFLOW_BOUND = 89.5f;     // 0x42B3'0000
 constexpr float EXP_UNDERFLOW_BOUND = -150.0f;  // 0xC316'0000
 
-// Relative error of the double results below: at most
+// Relative error of the double results below, on either path: at most
 // 2^-48.53 for e^x (the polynomial's 2^-48.90, the tables' 2^-51.4, and
 // 2.02 * 2^-53 for the roundings of the polynomial, of the sum and of
 // scale * r), 2^-48.47 for cosh x = (e^x + e^-x)/2 and 2^-47.39 for
@@ -174,9 +184,61 @@ double scaled_exp(double scale, double r) {
 }
 
 
+#if SUBRF_FUSED_PATH
+// The same on the fused path: scale + scale (r + r^2 w), with r + r^2 w
+// made from r alone while the table is read. Its roundings come to 1.01 *
+// 2^-53 of the result: the last one, and that of r + r^2 w, below 2^-61 of
+// it as |r + r^2 w| < 2^-7.99 (those of w and r^2 weigh less still), where
+// the bound above allows 2.02 * 2^-53; so it holds here too. Every fma is
+// an explicit call, inside a function built for the instruction; nothing
+// else is fused.
+[[gnu::target("fma")]] double scaled_exp_fused(double scale, double r) {
+    const double r2 = r * r;
+    const double w = std::fma(EXP_C4, r2, std::fma(EXP_C3, r, EXP_C2));
+    return std::fma(scale, std::fma(r2, w, r), scale);
+}
+
+// Whether the CPU has FMA and the system saves the vector registers'
+// state it needs (CPUID leaf 1, then XCR0's SSE and AVX bits).
+bool cpu_has_fma() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+    constexpr unsigned FMA = 1u << 12, OSXSAVE = 1u << 27, AVX = 1u << 28;
+    if ((ecx & (FMA | OSXSAVE | AVX)) != (FMA | OSXSAVE | AVX)) return false;
+    unsigned xcr0_low = 0, xcr0_high = 0;
+    __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0u));
+    constexpr unsigned SSE_AND_AVX_STATE = 0x6;
+    return (xcr0_low & SSE_AND_AVX_STATE) == SSE_AND_AVX_STATE;
+}
+
+// The path of every call in the process: chosen by the first call from
+// CPUID, then the same in every thread (or as the tests choose it, see
+// take_exp_path). Both paths give the same bits; this is speed only.
+constexpr unsigned char PATH_NOT_CHOSEN = 0xFF;
+std::atomic<unsigned char> chosen_path{PATH_NOT_CHOSEN};
+
+ExpPath path_of_cpu() { return cpu_has_fma() ? ExpPath::fused : ExpPath::separate; }
+
+bool fused_path_taken() {
+    unsigned char path = chosen_path.load(std::memory_order_relaxed);
+    if (path == PATH_NOT_CHOSEN) [[unlikely]] {
+        // Threads that race here all find the same path; one that the
+        // tests chose first is kept.
+        unsigned char expected = PATH_NOT_CHOSEN;
+        chosen_path.compare_exchange_strong(expected, static_cast<unsigned char>(path_of_cpu()),
+                                            std::memory_order_relaxed);
+        path = chosen_path.load(std::memory_order_relaxed);
+    }
+    return path == static_cast<unsigned char>(ExpPath::fused);
+}
+#endif
+
 // e^x in double for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND.
 double exp_in_double(float x) {
-    const ExpReduction e = exp_reduce(static_cast<double>(x));
+    const ExpReduction e = exp_reduce_single(x);
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return scaled_exp_fused(exp_of_multiple(e.k), e.r);
+#endif
     return scaled_exp(exp_of_multiple(e.k), e.r);
 }
 
@@ -188,7 +250,12 @@ struct ExpPair {
 };
 
 ExpPair exp_pair_in_double(float a) {
-    const ExpReduction e = exp_reduce(static_cast<double>(a));
+    const ExpReduction e = exp_reduce_single(a);
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) {
+        return {scaled_exp_fused(exp_of_multiple(e.k), e.r), scaled_exp_fused(exp_of_multiple(-e.k), -e.r)};
+    }
+#endif
     return {scaled_exp(exp_of_multiple(e.k), e.r), scaled_exp(exp_of_multiple(-e.k), -e.r)};
 }
 
@@ -389,6 +456,21 @@ float _sinhf(float x) {
     return round_to_float(sinh_accurately(x));
 }
 
+#endif
+
+// The paths, for the tests and the check to run each.
+#if SUBRF_FUSED_PATH && !SUBRF_HOST_LIBM
+bool exp_path_available(ExpPath path) { return path == ExpPath::separate || cpu_has_fma(); }
+ExpPath exp_path_taken() { return fused_path_taken() ? ExpPath::fused : ExpPath::separate; }
+bool take_exp_path(ExpPath path) {
+    if (!exp_path_available(path)) return false;
+    chosen_path.store(static_cast<unsigned char>(path), std::memory_order_relaxed);
+    return true;
+}
+#else
+bool exp_path_available(ExpPath path) { return path == ExpPath::separate; }
+ExpPath exp_path_taken() { return ExpPath::separate; }
+bool take_exp_path(ExpPath path) { return exp_path_available(path); }
 #endif
 
 }  // namespace subrf_internal
