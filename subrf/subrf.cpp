@@ -174,29 +174,34 @@ constexpr float EXP_UNDERFLOW_BOUND = -150.0f;  // 0xC316'0000
 // polynomial. The rounding test allows 2^-47.
 constexpr double FAST_PATH_ERROR = 0x1p-47;
 
-// scale * e^r for |r| <= 1/256, with scale within 2^-51.4 of e^(k/128):
-// (scale + scale r) + (scale r^2)(C2 + C3 r + C4 r^2). The two halves do
-// not wait for each other, and the short one waits for the table.
-double scaled_exp(double scale, double r) {
-    const double r2 = r * r;
-    const double w = (EXP_C2 + EXP_C3 * r) + EXP_C4 * r2;
-    return (scale + scale * r) + (scale * r2) * w;
-}
-
+// The two paths differ only in how they evaluate scale * e^r for
+// |r| <= 1/256, with scale within 2^-51.4 of e^(k/128). Every function
+// below is written once, over the path, and built once for each.
+struct SeparateOperations {
+    // (scale + scale r) + (scale r^2)(C2 + C3 r + C4 r^2). The two halves do
+    // not wait for each other, and the short one waits for the table.
+    static double scaled_exp(double scale, double r) {
+        const double r2 = r * r;
+        const double w = (EXP_C2 + EXP_C3 * r) + EXP_C4 * r2;
+        return (scale + scale * r) + (scale * r2) * w;
+    }
+};
 
 #if SUBRF_FUSED_PATH
-// The same on the fused path: scale + scale (r + r^2 w), with r + r^2 w
-// made from r alone while the table is read. Its roundings come to 1.01 *
-// 2^-53 of the result: the last one, and that of r + r^2 w, below 2^-61 of
-// it as |r + r^2 w| < 2^-7.99 (those of w and r^2 weigh less still), where
-// the bound above allows 2.02 * 2^-53; so it holds here too. Every fma is
-// an explicit call, inside a function built for the instruction; nothing
-// else is fused.
-[[gnu::target("fma")]] double scaled_exp_fused(double scale, double r) {
-    const double r2 = r * r;
-    const double w = std::fma(EXP_C4, r2, std::fma(EXP_C3, r, EXP_C2));
-    return std::fma(scale, std::fma(r2, w, r), scale);
-}
+struct FusedMultiplyAdds {
+    // scale + scale (r + r^2 w), with r + r^2 w made from r alone while the
+    // table is read. Its roundings come to 1.01 * 2^-53 of the result: the
+    // last one, and that of r + r^2 w, below 2^-61 of it as
+    // |r + r^2 w| < 2^-7.99 (those of w and r^2 weigh less still), where
+    // the bound above allows 2.02 * 2^-53; so it holds here too. Every fma
+    // is an explicit call, inside functions built for the instruction;
+    // nothing else is fused.
+    [[gnu::target("fma")]] static double scaled_exp(double scale, double r) {
+        const double r2 = r * r;
+        const double w = std::fma(EXP_C4, r2, std::fma(EXP_C3, r, EXP_C2));
+        return std::fma(scale, std::fma(r2, w, r), scale);
+    }
+};
 
 // Whether the CPU has FMA and the system saves the vector registers'
 // state it needs (CPUID leaf 1, then XCR0's SSE and AVX bits).
@@ -233,13 +238,13 @@ bool fused_path_taken() {
 }
 #endif
 
-// e^x in double for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND.
-double exp_in_double(float x) {
+// e^x in double for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND. This
+// and the functions over the path below are always inlined, so that each
+// path's entry point is built whole for its instructions.
+template <class Path>
+[[gnu::always_inline]] inline double exp_in_double(float x) {
     const ExpReduction e = exp_reduce_single(x);
-#if SUBRF_FUSED_PATH
-    if (fused_path_taken()) return scaled_exp_fused(exp_of_multiple(e.k), e.r);
-#endif
-    return scaled_exp(exp_of_multiple(e.k), e.r);
+    return Path::scaled_exp(exp_of_multiple(e.k), e.r);
 }
 
 // e^a and e^-a in double for 0 <= a <= EXP_OVERFLOW_BOUND, from one
@@ -249,14 +254,10 @@ struct ExpPair {
     double minus;
 };
 
-ExpPair exp_pair_in_double(float a) {
+template <class Path>
+[[gnu::always_inline]] inline ExpPair exp_pair_in_double(float a) {
     const ExpReduction e = exp_reduce_single(a);
-#if SUBRF_FUSED_PATH
-    if (fused_path_taken()) {
-        return {scaled_exp_fused(exp_of_multiple(e.k), e.r), scaled_exp_fused(exp_of_multiple(-e.k), -e.r)};
-    }
-#endif
-    return {scaled_exp(exp_of_multiple(e.k), e.r), scaled_exp(exp_of_multiple(-e.k), -e.r)};
+    return {Path::scaled_exp(exp_of_multiple(e.k), e.r), Path::scaled_exp(exp_of_multiple(-e.k), -e.r)};
 }
 
 // A double-double: hi + lo, |lo| at most half an ulp of hi. Only the rare
@@ -411,35 +412,37 @@ bool rounds_alike(double y, float &result) {
     return static_cast<float>(y - margin) == static_cast<float>(y + margin);
 }
 
-}  // namespace
-
-float _expf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float expf_on(float x) {
     if (!(x <= EXP_OVERFLOW_BOUND)) return x * 0x1p127f;  // +inf (overflowing), or NaN
     if (!(x >= EXP_UNDERFLOW_BOUND)) return 0.0f;
     float result;
-    if (rounds_alike(exp_in_double(x), result)) [[likely]] return result;
+    if (rounds_alike(exp_in_double<Path>(x), result)) [[likely]] return result;
     return round_to_float(exp_accurately(x));
 }
 
-float _half_expf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float half_expf_on(float x) {
     if (!(x <= EXP_OVERFLOW_BOUND)) return x * 0x1p127f;
     if (!(x >= EXP_UNDERFLOW_BOUND)) return 0.0f;
     float result;
-    if (rounds_alike(0.5 * exp_in_double(x), result)) [[likely]] return result;
+    if (rounds_alike(0.5 * exp_in_double<Path>(x), result)) [[likely]] return result;
     const DoubleDouble e = exp_accurately(x);
     return round_to_float({0.5 * e.hi, 0.5 * e.lo});
 }
 
-float _coshf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float coshf_on(float x) {
     const float a = std::fabs(x);
     if (!(a <= EXP_OVERFLOW_BOUND)) return a * 0x1p127f;  // +inf, or NaN
-    const ExpPair e = exp_pair_in_double(a);
+    const ExpPair e = exp_pair_in_double<Path>(a);
     float result;
     if (rounds_alike(0.5 * (e.plus + e.minus), result)) [[likely]] return result;
     return round_to_float(cosh_accurately(x));
 }
 
-float _sinhf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float sinhf_on(float x) {
     const float a = std::fabs(x);
     double y;
     if (a <= SINH_POLYNOMIAL_LIMIT) {
@@ -448,12 +451,50 @@ float _sinhf(float x) {
         y = s + s * s2 * (SINH_S0 + s2 * (SINH_S1 + s2 * (SINH_S2 + s2 * (SINH_S3 + s2 * SINH_S4))));
     } else {
         if (!(a <= EXP_OVERFLOW_BOUND)) return x * 0x1p127f;  // +-inf, or NaN
-        const ExpPair e = exp_pair_in_double(a);
+        const ExpPair e = exp_pair_in_double<Path>(a);
         y = std::copysign(0.5 * (e.plus - e.minus), static_cast<double>(x));
     }
     float result;
     if (rounds_alike(y, result)) [[likely]] return result;
     return round_to_float(sinh_accurately(x));
+}
+
+#if SUBRF_FUSED_PATH
+// Each entry point whole, built for FMA.
+[[gnu::target("fma")]] float expf_fused(float x) { return expf_on<FusedMultiplyAdds>(x); }
+[[gnu::target("fma")]] float half_expf_fused(float x) { return half_expf_on<FusedMultiplyAdds>(x); }
+[[gnu::target("fma")]] float coshf_fused(float x) { return coshf_on<FusedMultiplyAdds>(x); }
+[[gnu::target("fma")]] float sinhf_fused(float x) { return sinhf_on<FusedMultiplyAdds>(x); }
+#endif
+
+}  // namespace
+
+float _expf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return expf_fused(x);
+#endif
+    return expf_on<SeparateOperations>(x);
+}
+
+float _half_expf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return half_expf_fused(x);
+#endif
+    return half_expf_on<SeparateOperations>(x);
+}
+
+float _coshf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return coshf_fused(x);
+#endif
+    return coshf_on<SeparateOperations>(x);
+}
+
+float _sinhf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return sinhf_fused(x);
+#endif
+    return sinhf_on<SeparateOperations>(x);
 }
 
 #endif
