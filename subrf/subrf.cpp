@@ -224,16 +224,19 @@ std::atomic<unsigned char> chosen_path{PATH_NOT_CHOSEN};
 
 ExpPath path_of_cpu() { return cpu_has_fma() ? ExpPath::fused : ExpPath::separate; }
 
+// The first call's choice, out of the way of every later call. Threads
+// that race here all find the same path; one that the tests chose first is
+// kept.
+[[gnu::noinline, gnu::cold]] unsigned char choose_path() {
+    unsigned char expected = PATH_NOT_CHOSEN;
+    chosen_path.compare_exchange_strong(expected, static_cast<unsigned char>(path_of_cpu()),
+                                        std::memory_order_relaxed);
+    return chosen_path.load(std::memory_order_relaxed);
+}
+
 bool fused_path_taken() {
     unsigned char path = chosen_path.load(std::memory_order_relaxed);
-    if (path == PATH_NOT_CHOSEN) [[unlikely]] {
-        // Threads that race here all find the same path; one that the
-        // tests chose first is kept.
-        unsigned char expected = PATH_NOT_CHOSEN;
-        chosen_path.compare_exchange_strong(expected, static_cast<unsigned char>(path_of_cpu()),
-                                            std::memory_order_relaxed);
-        path = chosen_path.load(std::memory_order_relaxed);
-    }
+    if (path == PATH_NOT_CHOSEN) [[unlikely]] path = choose_path();
     return path == static_cast<unsigned char>(ExpPath::fused);
 }
 #endif
