@@ -195,11 +195,13 @@ struct FusedMultiplyAdds {
     // |r + r^2 w| < 2^-7.99 (those of w and r^2 weigh less still), where
     // the bound above allows 2.02 * 2^-53; so it holds here too. Every fma
     // is an explicit call, inside functions built for the instruction;
-    // nothing else is fused.
+    // nothing else is fused. The builtin, not std::fma: unoptimised, GCC
+    // would call std::fma out of line, built without the instruction, and
+    // reach the C library's fma, which some platforms get wrong.
     [[gnu::target("fma")]] static double scaled_exp(double scale, double r) {
         const double r2 = r * r;
-        const double w = std::fma(EXP_C4, r2, std::fma(EXP_C3, r, EXP_C2));
-        return std::fma(scale, std::fma(r2, w, r), scale);
+        const double w = __builtin_fma(EXP_C4, r2, __builtin_fma(EXP_C3, r, EXP_C2));
+        return __builtin_fma(scale, __builtin_fma(r2, w, r), scale);
     }
 };
 
