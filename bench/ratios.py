@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 """Runs the benchmark and prints a table of ratios: each routine's median
 time over its baseline's median time, from the same run. Below 1 means the
-routine is faster.
+routine is faster. The table's first line names what the ratios depend
+on: the CPU's model name, vendor, family, model and stepping, the compiler
+and the C library with their versions, and the exponential's path.
 
     bench/ratios.py [path/to/subrf_bench] [--repetitions N]
 """
@@ -26,20 +28,38 @@ BASELINES = {
     "expf": ["libm_expf"],
     "coshf": ["libm_coshf"],
     "sinhf": ["libm_sinhf"],
+    # The same on the path without fused multiply-adds, where the CPU has
+    # them and the plain names take the fused path.
+    "expf_separate": ["libm_expf"],
+    "coshf_separate": ["libm_coshf"],
+    "sinhf_separate": ["libm_sinhf"],
 }
 
 
-def machine(context):
-    model = platform.processor() or "unknown processor"
+def cpu_identity():
+    """The CPU's model name, vendor, family, model and stepping, as the
+    first processor in /proc/cpuinfo gives them."""
+    fields = {}
     try:
         with open("/proc/cpuinfo") as f:
             for line in f:
-                if line.startswith("model name"):
-                    model = line.split(":", 1)[1].strip()
+                if not line.strip():
                     break
+                key, _, value = line.partition(":")
+                fields[key.strip()] = value.strip()
     except OSError:
         pass
-    return f"{model}, {context.get('num_cpus', '?')} CPUs, {platform.system()} {platform.machine()}"
+    name = fields.get("model name") or platform.processor() or "unknown processor"
+    if "vendor_id" not in fields:
+        return name
+    return (f"{name} ({fields['vendor_id']} family {fields.get('cpu family', '?')} "
+            f"model {fields.get('model', '?')} stepping {fields.get('stepping', '?')})")
+
+
+def machine(context):
+    return (f"{cpu_identity()}, {context.get('num_cpus', '?')} CPUs, {platform.system()} {platform.machine()}; "
+            f"{context.get('compiler', 'unknown compiler')}, {context.get('c_library', 'unknown C library')}; "
+            f"the exponential's path: {context.get('exp_path', 'unknown')}")
 
 
 REPOSITORY = Path(__file__).resolve().parent.parent

@@ -33,6 +33,7 @@ struct CaseFinding {
     bool pass;
     const char *what;
     std::string platform_note;
+    const char *path = nullptr;  // the exponential's path, for _cchshf
 };
 
 // A sweep: its digest against the one known for its stride, and for
@@ -49,16 +50,22 @@ struct SweepFinding {
     std::uint32_t first_failure = 0;
     bool skipped = false;  // the results follow the platform
     bool pass = false;
+    const char *path = nullptr;  // the exponential's path, for _cchshf
 };
 
 struct CheckReport {
     bool follows_platform = false;
+    // The exponential's paths: those checked, each case and sweep of
+    // _cchshf once on each, and those this build or CPU lacks.
+    std::vector<const char *> paths_checked;
+    std::vector<const char *> paths_skipped;
     std::vector<CaseFinding> cases;
     std::vector<SweepFinding> sweeps;
     bool pass = false;  // every finding passes
 };
 
-// Every known case, each sign of the complex ones included.
+// Every known case, each sign of the complex ones included, those of
+// _cchshf on each path of the exponential.
 std::vector<CaseFinding> check_cases();
 
 // The cases and the sweeps of _redupif and _cchshf.

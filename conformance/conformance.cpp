@@ -2,7 +2,12 @@
 #include "bits.h"
 #include "cases.h"
 #include "check.h"
+#include "float_landmarks.h"
+#include "hardest_cases.h"
 #include "sweep.h"
+#if SUBRF_CHECK_EACH_PATH
+#include "own_functions.h"
+#endif
 
 #if defined(__linux__)
 #include <sched.h>
@@ -217,6 +222,14 @@ constexpr CchshfCase CCHSHF_CASES[] = {
 std::span<const RedupifCase> redupif_cases() { return REDUPIF_CASES; }
 std::span<const CtansfCase> ctansf_cases() { return CTANSF_CASES; }
 std::span<const CchshfCase> cchshf_cases() { return CCHSHF_CASES; }
+std::span<const HardestCase> hardest_cases() { return HARDEST_CASES; }
+
+CchshfPair cchshf_at_hardest(const HardestCase &c) {
+    const float x = float_of(c.x);
+    if (std::fabs(x) <= subrf_landmarks::CCHSH_SMALL_LIMIT) return {c.cosh, c.sinh};
+    if (x > subrf_landmarks::LAST_FINITE_EXP && x < INFINITY) return {c.half_exp, c.half_exp};
+    return cchshf_exponential_rule(float_of(c.exp));
+}
 
 CchshfPair cchshf_rule_from_platform(const CchshfCase &c) {
     const float x = float_of(c.x);
@@ -527,6 +540,51 @@ SweepFinding sweep_cchshf_finding(const CheckOptions &options) {
     return f;
 }
 
+CchshfPair cchshf_bits(std::uint32_t x) {
+    float cosh_x = 0.0f;
+    float sinh_x = 0.0f;
+    _cchshf(float_of(x), &cosh_x, &sinh_x);
+    return {bits_of(cosh_x), bits_of(sinh_x)};
+}
+
+// The exponential's paths by name. In a static build the check reaches the
+// library's hidden choice of path and runs _cchshf on each one the CPU
+// has, then restores the process's own; a shared library keeps its choice
+// to itself, and the check runs the path it takes.
+#if SUBRF_CHECK_EACH_PATH
+struct NamedPath {
+    subrf_internal::ExpPath path;
+    const char *name;
+};
+constexpr NamedPath EXP_PATHS[] = {{subrf_internal::ExpPath::separate, "separate operations"},
+                                   {subrf_internal::ExpPath::fused, "fused multiply-adds"}};
+
+template <typename Visit>
+void on_each_path(Visit visit) {
+    const subrf_internal::ExpPath own = subrf_internal::exp_path_taken();
+    for (const NamedPath &p : EXP_PATHS) {
+        if (!subrf_internal::take_exp_path(p.path)) continue;
+        visit(p.name);
+    }
+    subrf_internal::take_exp_path(own);
+}
+
+std::vector<const char *> paths_lacking() {
+    std::vector<const char *> names;
+    for (const NamedPath &p : EXP_PATHS) {
+        if (!subrf_internal::exp_path_available(p.path)) names.push_back(p.name);
+    }
+    return names;
+}
+#else
+template <typename Visit>
+void on_each_path(Visit visit) {
+    visit("the shared library's own choice");
+}
+
+std::vector<const char *> paths_lacking() { return {}; }
+#endif
+
 }  // namespace
 
 std::vector<CaseFinding> check_cases() {
@@ -544,15 +602,24 @@ std::vector<CaseFinding> check_cases() {
             findings.push_back({"ctansf", {re, im}, 2, {c.want, 0}, {got, 0}, 1, same_result(got, c.want), c.what, {}});
         }
     }
-    for (const CchshfCase &c : cchshf_cases()) {
-        float cosh_x = 0.0f;
-        float sinh_x = 0.0f;
-        _cchshf(float_of(c.x), &cosh_x, &sinh_x);
-        const CchshfPair got{bits_of(cosh_x), bits_of(sinh_x)};
-        CaseFinding f{"cchshf", {c.x, 0}, 1, {c.want_cosh, c.want_sinh}, {got.cosh, got.sinh}, 2, false, c.what, {}};
-        f.pass = cchshf_matches(c, got, f.platform_note);
-        findings.push_back(std::move(f));
-    }
+    on_each_path([&findings](const char *path) {
+        for (const CchshfCase &c : cchshf_cases()) {
+            const CchshfPair got = cchshf_bits(c.x);
+            CaseFinding f{"cchshf", {c.x, 0}, 1, {c.want_cosh, c.want_sinh}, {got.cosh, got.sinh}, 2, false, c.what, {}, path};
+            f.pass = cchshf_matches(c, got, f.platform_note);
+            findings.push_back(std::move(f));
+        }
+        // These hold the library's own functions where rounding is hardest;
+        // the platform's, with SUBRF_HOST_LIBM, are not held to them.
+        if (cchshf_follows_platform()) return;
+        for (const HardestCase &c : hardest_cases()) {
+            const CchshfPair got = cchshf_bits(c.x);
+            const CchshfPair want = cchshf_at_hardest(c);
+            findings.push_back({"cchshf", {c.x, 0}, 1, {want.cosh, want.sinh}, {got.cosh, got.sinh}, 2,
+                                same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh),
+                                "hardest to round for the library's own functions", {}, path});
+        }
+    });
     return findings;
 }
 
@@ -570,13 +637,18 @@ CheckReport run_check_cases() {
     CheckReport report;
     report.follows_platform = cchshf_follows_platform();
     report.cases = check_cases();
+    on_each_path([&](const char *path) { report.paths_checked.push_back(path); });
+    report.paths_skipped = paths_lacking();
     settle_verdict(report);
     return report;
 }
 
 void run_check_sweeps(CheckReport &report, const CheckOptions &options) {
     report.sweeps.push_back(sweep_redupif_finding(options));
-    report.sweeps.push_back(sweep_cchshf_finding(options));
+    on_each_path([&](const char *path) {
+        report.sweeps.push_back(sweep_cchshf_finding(options));
+        report.sweeps.back().path = path;
+    });
     settle_verdict(report);
 }
 
@@ -601,7 +673,9 @@ void print_mismatch(std::FILE *out, const CaseFinding &f) {
         print_value(out, f.actual[0]);
         std::fprintf(out, ", sinh ");
         print_value(out, f.actual[1]);
-        std::fprintf(out, " -- %s\n", f.what);
+        std::fprintf(out, " -- %s", f.what);
+        if (f.path != nullptr) std::fprintf(out, " [exponential on %s]", f.path);
+        std::fprintf(out, "\n");
         return;
     }
     std::fprintf(out, ") = ");
@@ -629,11 +703,15 @@ void print_sweep(std::FILE *out, const SweepFinding &f) {
         std::fprintf(out, "  FAIL     %s sweep over %llu inputs (stride %u): digest 0x%016llX, none known for this stride\n",
                      f.routine, static_cast<unsigned long long>(f.inputs), f.stride, digest);
     } else if (*f.expected_digest != f.digest) {
-        std::fprintf(out, "  FAIL     %s sweep over %s: digest 0x%016llX, want 0x%016llX\n", f.routine, what,
+        std::fprintf(out, "  FAIL     %s sweep over %s: digest 0x%016llX, want 0x%016llX", f.routine, what,
                      digest, static_cast<unsigned long long>(*f.expected_digest));
+        if (f.path != nullptr) std::fprintf(out, " [exponential on %s]", f.path);
+        std::fprintf(out, "\n");
     } else {
-        std::fprintf(out, "  ok       %s sweep over %s (%llu, stride %u): digest 0x%016llX\n", f.routine, what,
+        std::fprintf(out, "  ok       %s sweep over %s (%llu, stride %u): digest 0x%016llX", f.routine, what,
                      static_cast<unsigned long long>(f.inputs), f.stride, digest);
+        if (f.path != nullptr) std::fprintf(out, " [exponential on %s]", f.path);
+        std::fprintf(out, "\n");
     }
 }
 
@@ -644,6 +722,10 @@ void print_check_cases(std::FILE *out, const CheckReport &report) {
     std::fprintf(out, "  build    cchshf on %s\n",
                  report.follows_platform ? "the platform's expf, coshf and sinhf (SUBRF_HOST_LIBM)"
                                          : "the library's own correctly rounded expf, coshf and sinhf");
+    for (const char *path : report.paths_checked) std::fprintf(out, "  path     exponential on %s\n", path);
+    for (const char *path : report.paths_skipped) {
+        std::fprintf(out, "  skipped  exponential on %s: this CPU or build does not have them\n", path);
+    }
     for (const char *routine : {"redupif", "ctansf", "cchshf"}) {
         int matched = 0;
         int total = 0;
@@ -706,6 +788,25 @@ void json_bits(std::FILE *out, const std::uint32_t *bits, int count) {
     std::fputc(']', out);
 }
 
+void json_names(std::FILE *out, const std::vector<const char *> &names) {
+    std::fputc('[', out);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) std::fprintf(out, ", ");
+        json_string(out, names[i]);
+    }
+    std::fputc(']', out);
+}
+
+// The exponential's path of a finding, where it has one.
+void json_path(std::FILE *out, const char *path) {
+    std::fprintf(out, ", \"path\": ");
+    if (path == nullptr) {
+        std::fprintf(out, "null");
+    } else {
+        json_string(out, path);
+    }
+}
+
 void json_digest(std::FILE *out, std::optional<std::uint64_t> digest) {
     if (digest) {
         std::fprintf(out, "\"0x%016llX\"", static_cast<unsigned long long>(*digest));
@@ -725,6 +826,11 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
     json_string(out, build.target);
     std::fprintf(out, ", \"flt_eval_method\": %d},\n", static_cast<int>(FLT_EVAL_METHOD));
     std::fprintf(out, "  \"cchshf_follows_platform\": %s,\n", report.follows_platform ? "true" : "false");
+    std::fprintf(out, "  \"paths_checked\": ");
+    json_names(out, report.paths_checked);
+    std::fprintf(out, ",\n  \"paths_skipped\": ");
+    json_names(out, report.paths_skipped);
+    std::fprintf(out, ",\n");
     std::fprintf(out, "  \"findings\": [\n");
     bool first = true;
     for (const CaseFinding &f : report.cases) {
@@ -743,6 +849,7 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
         } else {
             json_string(out, f.platform_note);
         }
+        json_path(out, f.path);
         std::fprintf(out, "}");
     }
     for (const SweepFinding &f : report.sweeps) {
@@ -757,11 +864,13 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
         std::fprintf(out, ", \"expected_digest\": ");
         json_digest(out, f.expected_digest);
         std::fprintf(out, ", \"odd_failures\": %llu, \"class_failures\": %llu, \"range_failures\": %llu, "
-                          "\"skipped\": %s, \"pass\": %s}",
+                          "\"skipped\": %s, \"pass\": %s",
                      static_cast<unsigned long long>(f.odd_failures),
                      static_cast<unsigned long long>(f.class_failures),
                      static_cast<unsigned long long>(f.range_failures), f.skipped ? "true" : "false",
                      f.pass ? "true" : "false");
+        json_path(out, f.path);
+        std::fprintf(out, "}");
     }
     std::fprintf(out, "\n  ],\n  \"verdict\": \"%s\"\n}\n", report.pass ? "PASS" : "FAIL");
 }

@@ -11,6 +11,7 @@
 #endif
 
 #include "subrf.h"
+#include "exp_tables.h"
 
 #include <bit>
 #include <cfloat>
@@ -18,6 +19,16 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+// On x86-64 the exponential has a second path, with fused multiply-adds,
+// taken where CPUID reports them. Elsewhere every operation is separate.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SUBRF_FUSED_PATH 1
+#include <atomic>
+#include <cpuid.h>
+#else
+#define SUBRF_FUSED_PATH 0
+#endif
 
 // Bits are only the same everywhere if every float operation is rounded
 // to float, every double one to double, and nothing is fused or
@@ -139,73 +150,6 @@ float _half_expf(float x) { return static_cast<float>(0.5 * std::exp(static_cast
 
 namespace {
 
-// e^x = 2^(k/32) e^r with k = x * 32/ln 2 rounded to an integer and
-// r = x - k ln2/32, so |r| <= ln2/64 (0.0108304247, with a margin for the
-// rounding of k's product). k ln2/32 is taken off in two pieces: the first
-// has 40 significant bits, so its product with any |k| < 2^13 is exact, and
-// x - k * LN2_OVER_32_HI is exact too (the two are within a factor of two
-// of each other, or k is 0).
-constexpr double THIRTY_TWO_OVER_LN2 = 46.16624130844683;  // 0x4047'1547'652B'82FE
-constexpr double LN2_OVER_32_HI = 0.021660849392503678;    // 0x3F96'2E42'FEFA'4000
-constexpr double LN2_OVER_32_LO = -5.387326414254636e-15;  // 0xBCF8'432A'1B0E'2634
-static_assert(std::bit_cast<std::uint64_t>(THIRTY_TWO_OVER_LN2) == 0x4047'1547'652B'82FE);
-static_assert(std::bit_cast<std::uint64_t>(LN2_OVER_32_HI) == 0x3F96'2E42'FEFA'4000);
-static_assert(std::bit_cast<std::uint64_t>(LN2_OVER_32_LO) == 0xBCF8'432A'1B0E'2634);
-
-// Adding and taking off 1.5 * 2^52 rounds a double below 2^51 in
-// magnitude to the nearest integer (ties to even), exactly.
-constexpr double ROUND_TO_INTEGER = 0x1.8p52;  // 0x4338'0000'0000'0000
-
-// 2^(j/32), j = 0..31, each rounded to double (relative error <= 2^-53).
-constexpr double EXP2_J_OVER_32[32] = {
-    1.0,                 // 0x3FF0'0000'0000'0000
-    1.0218971486541166,  // 0x3FF0'59B0'D315'8574
-    1.0442737824274138,  // 0x3FF0'B558'6CF9'890F
-    1.0671404006768237,  // 0x3FF1'1301'D012'5B51
-    1.0905077326652577,  // 0x3FF1'72B8'3C7D'517B
-    1.1143867425958924,  // 0x3FF1'D487'3168'B9AA
-    1.1387886347566916,  // 0x3FF2'387A'6E75'6238
-    1.1637248587775775,  // 0x3FF2'9E9D'F51F'DEE1
-    1.189207115002721,   // 0x3FF3'06FE'0A31'B715
-    1.215247359980469,   // 0x3FF3'71A7'373A'A9CB
-    1.241857812073484,   // 0x3FF3'DEA6'4C12'3422
-    1.2690509571917332,  // 0x3FF4'4E08'6061'892D
-    1.2968395546510096,  // 0x3FF4'BFDA'D536'2A27
-    1.3252366431597413,  // 0x3FF5'342B'569D'4F82
-    1.3542555469368927,  // 0x3FF5'AB07'DD48'5429
-    1.383909881963832,   // 0x3FF6'247E'B03A'5585
-    1.4142135623730951,  // 0x3FF6'A09E'667F'3BCD
-    1.4451808069770467,  // 0x3FF7'1F75'E8EC'5F74
-    1.4768261459394993,  // 0x3FF7'A114'73EB'0187
-    1.5091644275934228,  // 0x3FF8'2589'994C'CE13
-    1.5422108254079407,  // 0x3FF8'ACE5'422A'A0DB
-    1.5759808451078865,  // 0x3FF9'3737'B0CD'C5E5
-    1.6104903319492543,  // 0x3FF9'C491'82A3'F090
-    1.645755478153965,   // 0x3FFA'5503'B23E'255D
-    1.681792830507429,   // 0x3FFA'E89F'995A'D3AD
-    1.718619298122478,   // 0x3FFB'7F76'F2FB'5E47
-    1.7562521603732995,  // 0x3FFC'199B'DD85'529C
-    1.7947090750031072,  // 0x3FFC'B720'DCEF'9069
-    1.8340080864093424,  // 0x3FFD'5818'DCFB'A487
-    1.8741676341103,     // 0x3FFD'FC97'337B'9B5F
-    1.9152065613971474,  // 0x3FFE'A4AF'A2A4'90DA
-    1.9571441241754002,  // 0x3FFF'5076'5B6E'4540
-};
-static_assert(std::bit_cast<std::uint64_t>(EXP2_J_OVER_32[16]) == 0x3FF6'A09E'667F'3BCD);
-static_assert(std::bit_cast<std::uint64_t>(EXP2_J_OVER_32[31]) == 0x3FFF'5076'5B6E'4540);
-
-// e^r = 1 + r + r^2 (C2 + C3 r + C4 r^2 + C5 r^3) for |r| <= 0.0108304247:
-// fitted to (e^r - 1 - r)/r^2 and rounded to double, the polynomial is
-// within 2^-51.6 of e^r, relative.
-constexpr double EXP_C2 = 0.4999999999976113;     // 0x3FDF'FFFF'FFFF'57E9
-constexpr double EXP_C3 = 0.16666666666632543;    // 0x3FC5'5555'5555'254F
-constexpr double EXP_C4 = 0.041666829580991785;   // 0x3FA5'555A'CCC1'B912
-constexpr double EXP_C5 = 0.008333356606798872;   // 0x3F81'1114'30BC'A26E
-static_assert(std::bit_cast<std::uint64_t>(EXP_C2) == 0x3FDF'FFFF'FFFF'57E9);
-static_assert(std::bit_cast<std::uint64_t>(EXP_C3) == 0x3FC5'5555'5555'254F);
-static_assert(std::bit_cast<std::uint64_t>(EXP_C4) == 0x3FA5'555A'CCC1'B912);
-static_assert(std::bit_cast<std::uint64_t>(EXP_C5) == 0x3F81'1114'30BC'A26E);
-
 // sinh s = s + s^3 (S0 + S1 s^2 + S2 s^4 + S3 s^6 + S4 s^8) for |s| <= 0.5:
 // fitted to (sinh s - s)/s^3 over s^2 in [0, 0.25], within 2^-53.5 of
 // sinh s, relative.
@@ -227,32 +171,104 @@ constexpr float SINH_POLYNOMIAL_LIMIT = 0.5f;  // 0x3F00'0000
 constexpr float EXP_OVERFLOW_BOUND = 89.5f;     // 0x42B3'0000
 constexpr float EXP_UNDERFLOW_BOUND = -150.0f;  // 0xC316'0000
 
-// Relative error of the double results below: at most 2^-50.8 for e^x
-// (the polynomial's 2^-51.6, the table's 2^-53 and the last sum's 2^-53;
-// r's own rounding adds under 2^-59), 2^-49.9 for cosh x = (E + 1/E)/2 and
-// 2^-49.1 for sinh x = (E - 1/E)/2 from |x| > 0.5 on, where the difference
-// magnifies E's error by coth 0.5 = 2.16 at most; 2^-52.5 for the sinh
-// polynomial. The rounding test allows 2^-47, eight times the largest.
+// Relative error of the double results below, on either path: at most
+// 2^-48.53 for e^x (the polynomial's 2^-48.90, the tables' 2^-51.4, and
+// 2.02 * 2^-53 for the roundings of the polynomial, of the sum and of
+// scale * r), 2^-48.47 for cosh x = (e^x + e^-x)/2 and 2^-47.39 for
+// sinh x = (e^x - e^-x)/2 from |x| > 0.5 on, where the difference magnifies
+// the exponentials' errors by coth 0.5 = 2.16 at most; 2^-52.5 for the sinh
+// polynomial. The rounding test allows 2^-47.
 constexpr double FAST_PATH_ERROR = 0x1p-47;
 
-// e^x in double for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND, within
-// 2^-50.8 relative.
-double exp_in_double(float x) {
-    const double xd = static_cast<double>(x);
-    // k sits in the low bits of the shifted sum, in two's complement.
-    const double shifted = xd * THIRTY_TWO_OVER_LN2 + ROUND_TO_INTEGER;
-    const auto k_bits = std::bit_cast<std::uint64_t>(shifted);
-    const double kd = shifted - ROUND_TO_INTEGER;  // |k| <= 6925
-    const double r = (xd - kd * LN2_OVER_32_HI) - kd * LN2_OVER_32_LO;
-    // 2^(k >> 5) * 2^((k & 31)/32): the power of two goes into the exponent
-    // field of the table's entry, exactly; the bits shifted out, and the
-    // carry out of the top, are the sum's own.
-    const double scale = std::bit_cast<double>(
-        std::bit_cast<std::uint64_t>(EXP2_J_OVER_32[k_bits & 31]) + ((k_bits >> 5) << 52));
-    // e^r - 1, in two halves that do not wait for each other.
-    const double r2 = r * r;
-    const double p = r + r2 * ((EXP_C2 + r * EXP_C3) + r2 * (EXP_C4 + r * EXP_C5));
-    return scale + scale * p;
+// The two paths differ only in how they evaluate scale * e^r for
+// |r| <= 1/256, with scale within 2^-51.4 of e^(k/128). Every function
+// below is written once, over the path, and built once for each.
+struct SeparateOperations {
+    // (scale + scale r) + (scale r^2)(C2 + C3 r + C4 r^2). The two halves do
+    // not wait for each other, and the short one waits for the table.
+    static double scaled_exp(double scale, double r) {
+        const double r2 = r * r;
+        const double w = (EXP_C2 + EXP_C3 * r) + EXP_C4 * r2;
+        return (scale + scale * r) + (scale * r2) * w;
+    }
+};
+
+#if SUBRF_FUSED_PATH
+struct FusedMultiplyAdds {
+    // scale + scale (r + r^2 w), with r + r^2 w made from r alone while the
+    // table is read. Its roundings come to 1.01 * 2^-53 of the result: the
+    // last one, and that of r + r^2 w, below 2^-61 of it as
+    // |r + r^2 w| < 2^-7.99 (those of w and r^2 weigh less still), where
+    // the bound above allows 2.02 * 2^-53; so it holds here too. Every fma
+    // is an explicit call, inside functions built for the instruction;
+    // nothing else is fused. The builtin, not std::fma: unoptimised, GCC
+    // would call std::fma out of line, built without the instruction, and
+    // reach the C library's fma, which some platforms get wrong.
+    [[gnu::target("fma")]] static double scaled_exp(double scale, double r) {
+        const double r2 = r * r;
+        const double w = __builtin_fma(EXP_C4, r2, __builtin_fma(EXP_C3, r, EXP_C2));
+        return __builtin_fma(scale, __builtin_fma(r2, w, r), scale);
+    }
+};
+
+// Whether the CPU has FMA and the system saves the vector registers'
+// state it needs (CPUID leaf 1, then XCR0's SSE and AVX bits).
+bool cpu_has_fma() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+    constexpr unsigned FMA = 1u << 12, OSXSAVE = 1u << 27, AVX = 1u << 28;
+    if ((ecx & (FMA | OSXSAVE | AVX)) != (FMA | OSXSAVE | AVX)) return false;
+    unsigned xcr0_low = 0, xcr0_high = 0;
+    __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0u));
+    constexpr unsigned SSE_AND_AVX_STATE = 0x6;
+    return (xcr0_low & SSE_AND_AVX_STATE) == SSE_AND_AVX_STATE;
+}
+
+// The path of every call in the process: chosen by the first call from
+// CPUID, then the same in every thread (or as the tests choose it, see
+// take_exp_path). Both paths give the same bits; this is speed only.
+constexpr unsigned char PATH_NOT_CHOSEN = 0xFF;
+std::atomic<unsigned char> chosen_path{PATH_NOT_CHOSEN};
+
+ExpPath path_of_cpu() { return cpu_has_fma() ? ExpPath::fused : ExpPath::separate; }
+
+// The first call's choice, out of the way of every later call. Threads
+// that race here all find the same path; one that the tests chose first is
+// kept.
+[[gnu::noinline, gnu::cold]] unsigned char choose_path() {
+    unsigned char expected = PATH_NOT_CHOSEN;
+    chosen_path.compare_exchange_strong(expected, static_cast<unsigned char>(path_of_cpu()),
+                                        std::memory_order_relaxed);
+    return chosen_path.load(std::memory_order_relaxed);
+}
+
+bool fused_path_taken() {
+    unsigned char path = chosen_path.load(std::memory_order_relaxed);
+    if (path == PATH_NOT_CHOSEN) [[unlikely]] path = choose_path();
+    return path == static_cast<unsigned char>(ExpPath::fused);
+}
+#endif
+
+// e^x in double for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND. This
+// and the functions over the path below are always inlined, so that each
+// path's entry point is built whole for its instructions.
+template <class Path>
+[[gnu::always_inline]] inline double exp_in_double(float x) {
+    const ExpReduction e = exp_reduce_single(x);
+    return Path::scaled_exp(exp_of_multiple(e.k), e.r);
+}
+
+// e^a and e^-a in double for 0 <= a <= EXP_OVERFLOW_BOUND, from one
+// reduction: -a = -k/128 - r, and the tables reach -k too.
+struct ExpPair {
+    double plus;
+    double minus;
+};
+
+template <class Path>
+[[gnu::always_inline]] inline ExpPair exp_pair_in_double(float a) {
+    const ExpReduction e = exp_reduce_single(a);
+    return {Path::scaled_exp(exp_of_multiple(e.k), e.r), Path::scaled_exp(exp_of_multiple(-e.k), -e.r)};
 }
 
 // A double-double: hi + lo, |lo| at most half an ulp of hi. Only the rare
@@ -308,6 +324,10 @@ DoubleDouble divide(DoubleDouble a, DoubleDouble b) {
     const double q3 = r.hi / b.hi;
     return add(fast_two_sum(q1, q2), {q3, 0.0});
 }
+
+// Adding and taking off 1.5 * 2^52 rounds a double below 2^51 in
+// magnitude to the nearest integer (ties to even), exactly.
+constexpr double ROUND_TO_INTEGER = 0x1.8p52;  // 0x4338'0000'0000'0000
 
 // ln 2 in three pieces: 40 and 40 significant bits, then the rest rounded
 // to double; together within 2^-133 of ln 2.
@@ -403,35 +423,37 @@ bool rounds_alike(double y, float &result) {
     return static_cast<float>(y - margin) == static_cast<float>(y + margin);
 }
 
-}  // namespace
-
-float _expf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float expf_on(float x) {
     if (!(x <= EXP_OVERFLOW_BOUND)) return x * 0x1p127f;  // +inf (overflowing), or NaN
     if (!(x >= EXP_UNDERFLOW_BOUND)) return 0.0f;
     float result;
-    if (rounds_alike(exp_in_double(x), result)) [[likely]] return result;
+    if (rounds_alike(exp_in_double<Path>(x), result)) [[likely]] return result;
     return round_to_float(exp_accurately(x));
 }
 
-float _half_expf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float half_expf_on(float x) {
     if (!(x <= EXP_OVERFLOW_BOUND)) return x * 0x1p127f;
     if (!(x >= EXP_UNDERFLOW_BOUND)) return 0.0f;
     float result;
-    if (rounds_alike(0.5 * exp_in_double(x), result)) [[likely]] return result;
+    if (rounds_alike(0.5 * exp_in_double<Path>(x), result)) [[likely]] return result;
     const DoubleDouble e = exp_accurately(x);
     return round_to_float({0.5 * e.hi, 0.5 * e.lo});
 }
 
-float _coshf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float coshf_on(float x) {
     const float a = std::fabs(x);
     if (!(a <= EXP_OVERFLOW_BOUND)) return a * 0x1p127f;  // +inf, or NaN
-    const double e = exp_in_double(a);
+    const ExpPair e = exp_pair_in_double<Path>(a);
     float result;
-    if (rounds_alike(0.5 * (e + 1.0 / e), result)) [[likely]] return result;
+    if (rounds_alike(0.5 * (e.plus + e.minus), result)) [[likely]] return result;
     return round_to_float(cosh_accurately(x));
 }
 
-float _sinhf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float sinhf_on(float x) {
     const float a = std::fabs(x);
     double y;
     if (a <= SINH_POLYNOMIAL_LIMIT) {
@@ -440,14 +462,67 @@ float _sinhf(float x) {
         y = s + s * s2 * (SINH_S0 + s2 * (SINH_S1 + s2 * (SINH_S2 + s2 * (SINH_S3 + s2 * SINH_S4))));
     } else {
         if (!(a <= EXP_OVERFLOW_BOUND)) return x * 0x1p127f;  // +-inf, or NaN
-        const double e = exp_in_double(a);
-        y = std::copysign(0.5 * (e - 1.0 / e), static_cast<double>(x));
+        const ExpPair e = exp_pair_in_double<Path>(a);
+        y = std::copysign(0.5 * (e.plus - e.minus), static_cast<double>(x));
     }
     float result;
     if (rounds_alike(y, result)) [[likely]] return result;
     return round_to_float(sinh_accurately(x));
 }
 
+#if SUBRF_FUSED_PATH
+// Each entry point whole, built for FMA.
+[[gnu::target("fma")]] float expf_fused(float x) { return expf_on<FusedMultiplyAdds>(x); }
+[[gnu::target("fma")]] float half_expf_fused(float x) { return half_expf_on<FusedMultiplyAdds>(x); }
+[[gnu::target("fma")]] float coshf_fused(float x) { return coshf_on<FusedMultiplyAdds>(x); }
+[[gnu::target("fma")]] float sinhf_fused(float x) { return sinhf_on<FusedMultiplyAdds>(x); }
+#endif
+
+}  // namespace
+
+float _expf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return expf_fused(x);
+#endif
+    return expf_on<SeparateOperations>(x);
+}
+
+float _half_expf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return half_expf_fused(x);
+#endif
+    return half_expf_on<SeparateOperations>(x);
+}
+
+float _coshf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return coshf_fused(x);
+#endif
+    return coshf_on<SeparateOperations>(x);
+}
+
+float _sinhf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return sinhf_fused(x);
+#endif
+    return sinhf_on<SeparateOperations>(x);
+}
+
+#endif
+
+// The paths, for the tests and the check to run each.
+#if SUBRF_FUSED_PATH && !SUBRF_HOST_LIBM
+bool exp_path_available(ExpPath path) { return path == ExpPath::separate || cpu_has_fma(); }
+ExpPath exp_path_taken() { return fused_path_taken() ? ExpPath::fused : ExpPath::separate; }
+bool take_exp_path(ExpPath path) {
+    if (!exp_path_available(path)) return false;
+    chosen_path.store(static_cast<unsigned char>(path), std::memory_order_relaxed);
+    return true;
+}
+#else
+bool exp_path_available(ExpPath path) { return path == ExpPath::separate; }
+ExpPath exp_path_taken() { return ExpPath::separate; }
+bool take_exp_path(ExpPath path) { return exp_path_available(path); }
 #endif
 
 }  // namespace subrf_internal

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# subrf.h and subrf.cpp copied alone into a directory, compiled with the
+# subrf.h, subrf.cpp and exp_tables.h copied alone into a directory, compiled with the
 # command the README gives for a vendored copy (EXTRA: what this target
 # needs besides, such as SSE on i686), and linked with the C and C++
 # callers, which check the known cases' bits:
@@ -13,7 +13,8 @@ separate_arguments(options UNIX_COMMAND "${CMAKE_MATCH_1}")
 list(REMOVE_AT options 0)  # the compiler: this build's
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/copy")
-file(COPY "${SOURCE_DIR}/subrf/subrf.h" "${SOURCE_DIR}/subrf/subrf.cpp" DESTINATION "${WORK}/copy")
+file(COPY "${SOURCE_DIR}/subrf/subrf.h" "${SOURCE_DIR}/subrf/subrf.cpp" "${SOURCE_DIR}/subrf/exp_tables.h"
+  DESTINATION "${WORK}/copy")
 string(REPLACE ";" " " shown "${options}")
 message("compiling the copy with: ${CXX} ${shown} ${EXTRA}")
 execute_process(COMMAND ${CXX} ${options} ${EXTRA} -c subrf.cpp -o subrf.o

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The README's speed prose quotes its table: every figure in the prose
 under '### Speed' is a ratio of the table above it (or a bound of the
-inputs, from its range column), and no figure is given
+inputs, from its range column, or a goal, after '≤'), and no figure is given
 in another form ('N times', 'N%') that the table cannot hold it to.
 
     speed_figures.py README.md
@@ -28,7 +28,8 @@ def main():
     bounds = {b for row in table[1:] for b in re.findall(r"\d+(?:\.\d+)?", row.strip("|").split("|")[ranges])}
     prose = section[section.index(table[-1]) + len(table[-1]):]
     faults = []
-    for figure in re.findall(r"(?<![\w.])\d+\.\d+(?![\w.])", prose):
+    # A figure after '≤' is a goal, not a measurement.
+    for figure in re.findall(r"(?<![\w.])(?<!≤ )\d+\.\d+(?![\w.])", prose):
         if figure not in ratios and figure not in bounds:
             faults.append(f"{figure} is not a ratio of the table")
     for phrase in re.findall(r"\b\d[\d.,]*\s*(?:times|%)", prose):
