@@ -136,6 +136,7 @@ std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads) {
             double worst = -1.0;
             std::uint32_t at = 0;
             std::uint64_t floats = 0, not_correctly_rounded = 0, beyond_half_pi = 0, decided_by_mpfr = 0;
+            double largest_result = 0.0;
         };
         const unsigned count = subrf_conformance::sweep_threads(threads);
         std::vector<Partial> partials(count);
@@ -153,6 +154,7 @@ std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads) {
                         if (redupif) {
                             const float r = _redupif(x);
                             if (std::fabs(static_cast<double>(r)) > HALF_PI) ++p.beyond_half_pi;
+                            if (std::isfinite(r)) p.largest_result = std::max(p.largest_result, std::fabs(static_cast<double>(r)));
                             if (!std::isfinite(x)) {
                                 error = (std::isnan(x) ? std::isnan(r) : r == x) ? 0.0 : INFINITY;
                             } else {
@@ -191,11 +193,13 @@ std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads) {
             },
             {}, mpfr_reference::release_thread_caches);
         ExhaustiveRegion r{plan.routine, plan.region};
+        r.within_reach = redupif && plan.to <= bits(0x1p24f);
         r.worst_ulps = -1.0;
         for (const Partial &p : partials) {
             r.floats += p.floats;
             r.not_correctly_rounded += p.not_correctly_rounded;
             r.beyond_half_pi += p.beyond_half_pi;
+            r.largest_result = std::max(r.largest_result, p.largest_result);
             r.decided_by_mpfr += p.decided_by_mpfr;
             if (p.floats != 0 && (p.worst > r.worst_ulps || (p.worst == r.worst_ulps && p.at < r.worst_x))) {
                 r.worst_ulps = p.worst;
