@@ -68,6 +68,8 @@ struct ExhaustiveRegion {
     std::uint32_t worst_x = 0;
     std::uint64_t not_correctly_rounded = 0;
     std::uint64_t beyond_half_pi = 0;  // _redupif: |result| > pi/2
+    double largest_result = 0.0;       // _redupif: the largest finite |result|
+    bool within_reach = false;         // _redupif: every |x| of the region is at most 2^24
     std::uint64_t decided_by_mpfr = 0;
 };
 // The regions' blocks are handed out to the threads (0: every core) from
@@ -82,10 +84,11 @@ std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads,
 // "_cchshf".
 std::string one_argument_region_of(const std::string &routine, float x);
 
-// _ctansf's worst-case search, region by region: seeded random starts, a
-// scan of b at the worst starts' a, then from the worst points a local
-// search, sweeps of every float of each argument around the worst point,
-// and the local search again.
+// _ctansf's worst-case search, region by region: seeded random starts (and
+// some from the a whose reduced x lies beyond pi/2), a scan of b at the
+// worst starts' a, the a next to powers of two for many b, then from the
+// worst points a local search, sweeps of every float of each argument
+// around the worst point, and the local search again.
 // The error jumps from one float of b to the next (the rounding of y*y and
 // its powers) and moves with a in steps, so b is also scanned across its
 // band at a few fixed a.
@@ -94,6 +97,8 @@ struct SearchBudget {
     std::uint32_t a_sweep_half_width = 1 << 20;  // floats on each side of a refined point
     std::uint32_t b_sweep_half_width = 1 << 20;
     std::uint32_t b_scan_points = 1 << 21;       // floats of b scanned in a band
+    std::uint32_t b_scan_every = 1 << 23;        // and at the farthest a: every one from |b| = 0.25 up
+    std::uint32_t b_targeted = 4096;             // b across a region whose a is sought next to powers of two
     std::uint64_t seed = 0x5EED'7A45;
 };
 struct SearchRegion {
@@ -106,6 +111,8 @@ struct SearchRegion {
     std::uint32_t worst_re = 0;
     std::uint32_t worst_im = 0;
     std::uint64_t evaluations = 0;
+    // The end of every climb: the worst point each refined start led to.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> best_points;
 };
 // The same budget gives the same report, whatever the number of threads.
 // `progress` is told the fraction of regions done.
@@ -117,6 +124,22 @@ inline const std::string BEYOND_REACH_REGION = "beyond the reduction, |2a| > 2^2
 inline const std::string INFINITE_RESULT_REGION = "|b| >= 6.79609442: +inf";
 inline const std::string INFINITE_RE_REGION = "infinite real part: NaN";
 inline const std::string NAN_INPUT_REGION = "NaN in either part: NaN";
+
+// What the proof of _ctansf's bounds covers for each searched region: a
+// band of |b| (any a within the reduction's reach), the neighbourhoods of
+// the poles (|b| <= pole_b, and the reduced x within pole_x of 0), or the
+// line |2b| = |x|.
+struct CtansfDomain {
+    std::string region;
+    enum class Kind { band, pole, line } kind;
+    double b_lo;  // band: b_lo < |b| <= b_hi
+    double b_hi;
+};
+std::vector<CtansfDomain> ctansf_domains();
+// Near a pole the reduced |x| is at most twice the half width, plus the
+// rounding of a and of the double pole that the region test takes.
+double ctansf_pole_b();
+double ctansf_pole_half_width();
 
 // The region of the search that holds re + i*im (the poles and the lines
 // before the bands that hold them), or one of the four above.

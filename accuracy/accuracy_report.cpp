@@ -20,6 +20,12 @@
 //       the stated accuracy: every float of _redupif and _cchshf, and
 //       _ctansf's worst-case search with STARTS random starts a region
 //       (default 1,000,000), in the format of accuracy/bounds.tsv
+//   subrf_accuracy prove [COARSENESS [THREADS [DOMAIN]]]
+//       accuracy/bounds.tsv again, with each searched region of _ctansf given
+//       the bound its error analysis proves (cells of y 2^COARSENESS times
+//       wider than the proof's own: quicker, looser); what each
+//       domain's bound is made of goes to stderr. With DOMAIN, only the
+//       domains whose names hold it (the others' proven_ulps left empty).
 //   subrf_accuracy table | statements
 //       from accuracy/bounds.tsv: the README's accuracy table, or the
 //       sentences the header states about each routine
@@ -34,6 +40,7 @@
 #include "check.h"
 #include "cli.h"
 #include "float_landmarks.h"
+#include "prove.h"
 #include "sweep.h"
 
 #include <subrf.h>
@@ -61,6 +68,7 @@ constexpr const char *USAGE =
     "       subrf_accuracy exhaustive [THREADS]\n"
     "       subrf_accuracy landmarks\n"
     "       subrf_accuracy bounds [STARTS [THREADS]]\n"
+    "       subrf_accuracy prove [COARSENESS [THREADS [DOMAIN]]]\n"
     "       subrf_accuracy table | statements\n"
     "       subrf_accuracy at ROUTINE RE [IM]\n"
     "       subrf_accuracy help\n"
@@ -153,13 +161,14 @@ void print_bounds(const subrf_accuracy::SearchBudget &budget, unsigned threads) 
     const auto start = std::chrono::steady_clock::now();
     const auto rows = subrf_accuracy::measure_bounds(budget, threads, progress_stream());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char timing[320];
+    char timing[480];
     std::snprintf(timing, sizeof timing,
-                  "Measured in %.0f s on %u threads; the search: %llu starts a region, %u floats of b scanned "
-                  "a band, sweeps of %u floats of a and %u of b each side, seed 0x%llX.",
+                  "Measured in %.0f s on %u threads; the search: %llu starts a region and a quarter as many "
+                  "beyond pi/2, %u floats of b scanned a band and %u at the farthest a, %u b next to powers of "
+                  "two, sweeps of %u floats of a and %u of b each side, seed 0x%llX.",
                   seconds, subrf_conformance::sweep_threads(threads), static_cast<unsigned long long>(budget.starts),
-                  budget.b_scan_points, budget.a_sweep_half_width, budget.b_sweep_half_width,
-                  static_cast<unsigned long long>(budget.seed));
+                  budget.b_scan_points, budget.b_scan_every, budget.b_targeted, budget.a_sweep_half_width,
+                  budget.b_sweep_half_width, static_cast<unsigned long long>(budget.seed));
     subrf_accuracy::write_bounds(
         stdout,
         {"SPDX-License-Identifier: MIT",
@@ -169,6 +178,61 @@ void print_bounds(const subrf_accuracy::SearchBudget &budget, unsigned threads) 
          "search found; 'none': no accuracy is promised there. re, im: the bits of the input of the largest.",
          timing},
         rows);
+}
+
+int print_proof(const subrf_accuracy::ProofBudget &budget, unsigned threads) {
+    std::string error;
+    std::vector<std::string> comments;
+    const auto rows = subrf_accuracy::read_bounds(SUBRF_BOUNDS_FILE, &error, &comments);
+    if (!rows) {
+        std::fprintf(stderr, "subrf_accuracy: %s\n", error.c_str());
+        return 1;
+    }
+    if (!subrf_accuracy::upward_rounding_in_force()) {
+        std::fprintf(stderr, "subrf_accuracy: this build does not round upward where the proof asks it to\n");
+        return 1;
+    }
+    const auto facts = subrf_accuracy::reduction_facts(*rows, &error);
+    if (!facts) {
+        std::fprintf(stderr, "subrf_accuracy: %s\n", error.c_str());
+        return 1;
+    }
+    const float off_zero = subrf_accuracy::smallest_reduced_with_multiple();
+    if (!(off_zero > subrf_accuracy::TINY_CORNER)) {
+        std::fprintf(stderr, "subrf_accuracy: a nonzero multiple reduces to %.9g, inside the tiny corner\n",
+                     static_cast<double>(off_zero));
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<subrf_accuracy::ProvenDomain> proofs;
+    const auto proven = subrf_accuracy::prove_bounds(*rows, subrf_accuracy::ctansf_series_model(), *facts, budget,
+                                                     threads, &proofs);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto domains = subrf_accuracy::proof_domains(*facts);
+    std::fprintf(stderr, "domain\tproven_ulps\tx_lo\tx_hi\ty_lo\ty_hi\tterms\tpowers\tfactorials\troundings\ttail\t"
+                         "reduction\tboxes\tcells\trefined\n");
+    for (std::size_t i = 0; i < proofs.size(); ++i) {
+        const auto &p = proofs[i];
+        std::fprintf(stderr, "%s\t%.6f\t%.9g\t%.9g\t%.9g\t%.9g\t%d\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%llu\t%llu\t%llu\n",
+                     domains[i].name.c_str(), p.bound_ulps, static_cast<double>(p.x_lo), static_cast<double>(p.x_hi),
+                     static_cast<double>(p.y_lo), static_cast<double>(p.y_hi), p.stop_terms, p.powers, p.factorials,
+                     p.roundings, p.tail, p.reduction, static_cast<unsigned long long>(p.boxes),
+                     static_cast<unsigned long long>(p.cells), static_cast<unsigned long long>(p.refined_cells));
+    }
+    // The comments of 'bounds' stay; the proof's own line is replaced.
+    constexpr std::string_view PROOF_LINE = "proven_ulps: ";
+    std::erase_if(comments, [&](const std::string &c) { return c.starts_with(PROOF_LINE); });
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "%.*sthe error analysis of accuracy/ctansf_error_analysis.md evaluated with upward rounding, "
+                  "from the reduction's %.6f ulps and largest |x| %.9g above; cells of 2^%u floats of y, %.0f s on %u "
+                  "threads.",
+                  static_cast<int>(PROOF_LINE.size()), PROOF_LINE.data(), facts->error_ulps,
+                  static_cast<double>(facts->reduced_max), budget.coarseness, seconds,
+                  subrf_conformance::sweep_threads(threads));
+    comments.push_back(line);
+    subrf_accuracy::write_bounds(stdout, comments, proven);
+    return 0;
 }
 
 // A JSON number, or null for what JSON cannot hold.
@@ -212,8 +276,9 @@ int print_at(const std::string &routine, float re, float im) {
         field("cosh", shown(c));
         field("sinh", shown(s));
     }
-    std::printf("\"error_ulps\": %s, \"bound_ulps\": %s, ", json_number(error, "%.6g").c_str(),
-                row->bound_ulps ? json_number(*row->bound_ulps, "%.6f").c_str() : "null");
+    std::printf("\"error_ulps\": %s, \"bound_ulps\": %s, \"proven_ulps\": %s, ", json_number(error, "%.6g").c_str(),
+                row->bound_ulps ? json_number(*row->bound_ulps, "%.6f").c_str() : "null",
+                row->proven_ulps ? json_number(*row->proven_ulps, "%.6f").c_str() : "null");
     field("region", region);
     std::printf("\"measured\": ");
     json_string(stdout, row->method);
@@ -285,6 +350,17 @@ int main(int argc, char **argv) {
         budget.starts = *starts;
         print_bounds(budget, static_cast<unsigned>(*threads));
         return 0;
+    }
+    if (mode == "prove") {
+        const auto coarseness = args.whole("prove: COARSENESS", 0, 23, 0);
+        if (!coarseness) return 2;
+        const auto threads = args.whole("prove: THREADS", 0, 4096, 0);
+        if (!threads) return 2;
+        subrf_accuracy::ProofBudget budget;
+        if (args.more()) budget.only = argv[args.next++];
+        if (args.more()) return extra("prove");
+        budget.coarseness = static_cast<unsigned>(*coarseness);
+        return print_proof(budget, static_cast<unsigned>(*threads));
     }
     if (mode == "table" || mode == "statements") {
         if (args.more()) return extra(argv[1]);

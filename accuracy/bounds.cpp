@@ -3,10 +3,12 @@
 
 #include "float_landmarks.h"
 #include "sweep.h"
+#include "prove.h"
 
 #include <algorithm>
 #include <bit>
 #include <cinttypes>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,8 +17,8 @@ namespace subrf_accuracy {
 namespace {
 
 constexpr const char *COLUMNS =
-    "routine\tregion\tagainst\tmethod\tbound_ulps\tre\tim\tcount\tnot_correctly_rounded\tbeyond_half_pi\tb_lo\tb_hi";
-constexpr std::size_t COLUMN_COUNT = 12;
+    "routine\tregion\tagainst\tmethod\tbound_ulps\tre\tim\tcount\tnot_correctly_rounded\tbeyond_half_pi\tb_lo\tb_hi\treduced_max\tproven_ulps";
+constexpr std::size_t COLUMN_COUNT = 14;
 constexpr const char *EMPTY = "-";
 
 std::string text_of(const char *format, auto... values) {
@@ -79,6 +81,15 @@ std::string input_text(const BoundRow &r) {
     return text_of("%.9g + %.9gi [0x%08X 0x%08X]", value_of(*r.re), value_of(*r.im), *r.re, *r.im);
 }
 
+// A bound in text with this many decimals, rounded up, so that it states
+// no less than was proven.
+std::string rounded_up(double u, int decimals) {
+    std::string t = text_of("%.*f", decimals, u);
+    if (std::strtod(t.c_str(), nullptr) < u) t = text_of("%.*f", decimals, u + 0.5 * std::pow(10.0, -decimals));
+    return t;
+}
+std::string proven_text(double u) { return rounded_up(u, 3); }
+
 // The row with the largest bound among those the test accepts; ties to the
 // first.
 const BoundRow *largest(const std::vector<BoundRow> &rows, auto accept) {
@@ -110,6 +121,7 @@ std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned thread
         r.count = e.floats;
         r.not_correctly_rounded = e.not_correctly_rounded;
         if (redupif) r.beyond_half_pi = e.beyond_half_pi;
+        if (e.within_reach) r.reduced_max = e.largest_result;
         rows.push_back(r);
     }
     for (const SearchRegion &s : searched) {
@@ -155,17 +167,21 @@ void write_bounds(std::FILE *out, const std::vector<std::string> &comments, cons
     auto count = [](std::uint64_t c) { return text_of("%" PRIu64, c); };
     auto ulps = [](double u) { return text_of("%.6f", u); };
     auto edge = [](double e) { return text_of("%.9g", e); };
+    auto upper = [](double u) { return rounded_up(u, 6); };
     for (const BoundRow &r : rows) {
-        std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", r.routine.c_str(), r.region.c_str(),
+        std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", r.routine.c_str(),
+                     r.region.c_str(),
                      r.against.c_str(), r.method.c_str(), optional_text(r.bound_ulps, ulps).c_str(),
                      optional_text(r.re, bits).c_str(), optional_text(r.im, bits).c_str(), count(r.count).c_str(),
                      optional_text(r.not_correctly_rounded, count).c_str(),
                      optional_text(r.beyond_half_pi, count).c_str(), optional_text(r.b_lo, edge).c_str(),
-                     optional_text(r.b_hi, edge).c_str());
+                     optional_text(r.b_hi, edge).c_str(), optional_text(r.reduced_max, edge).c_str(),
+                     optional_text(r.proven_ulps, upper).c_str());
     }
 }
 
-std::optional<std::vector<BoundRow>> read_bounds(const std::string &path, std::string *error) {
+std::optional<std::vector<BoundRow>> read_bounds(const std::string &path, std::string *error,
+                                                 std::vector<std::string> *comments) {
     std::ifstream in(path);
     if (!in) {
         *error = "cannot read " + path;
@@ -179,7 +195,10 @@ std::optional<std::vector<BoundRow>> read_bounds(const std::string &path, std::s
             *error = path + ":" + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
-        if (line.starts_with("#")) continue;
+        if (line.starts_with("#")) {
+            if (comments != nullptr) comments->push_back(line.starts_with("# ") ? line.substr(2) : line.substr(1));
+            continue;
+        }
         if (!columns_seen) {
             if (line != COLUMNS) return fail("expected the column names");
             columns_seen = true;
@@ -196,7 +215,8 @@ std::optional<std::vector<BoundRow>> read_bounds(const std::string &path, std::s
             !parse_optional(f[6], &r.im, parse_bits) || !parse_count(f[7], &r.count) ||
             !parse_optional(f[8], &r.not_correctly_rounded, parse_count) ||
             !parse_optional(f[9], &r.beyond_half_pi, parse_count) || !parse_optional(f[10], &r.b_lo, parse_double) ||
-            !parse_optional(f[11], &r.b_hi, parse_double))
+            !parse_optional(f[11], &r.b_hi, parse_double) || !parse_optional(f[12], &r.reduced_max, parse_double) ||
+            !parse_optional(f[13], &r.proven_ulps, parse_double))
             return fail("a field does not parse");
         rows.push_back(r);
     }
@@ -235,14 +255,15 @@ std::string markdown(const std::string &text) {
 
 std::string markdown_table(const std::vector<BoundRow> &rows) {
     std::string out =
-        "| routine | region | against | measured | max error (ulps) | at input | floats or evaluations | "
-        "not correctly rounded | beyond ±π/2 |\n"
-        "|---|---|---|---|---:|---|---:|---:|---:|\n";
+        "| routine | region | against | measured | max error (ulps) | proven bound (ulps) | at input | floats or "
+        "evaluations | not correctly rounded | beyond ±π/2 |\n"
+        "|---|---|---|---|---:|---:|---|---:|---:|---:|\n";
     auto count = [](std::uint64_t c) { return text_of("%" PRIu64, c); };
     for (const BoundRow &r : rows) {
         out += "| `" + r.routine + "` | " + markdown(r.region) + " | " + r.against + " | " + r.method + " | " +
-               optional_text(r.bound_ulps, [](double u) { return text_of("%.3f", u); }) + " | " + input_text(r) +
-               " | " + (r.method == "none" ? std::string(EMPTY) : count(r.count)) + " | " +
+               optional_text(r.bound_ulps, [](double u) { return text_of("%.3f", u); }) + " | " +
+               optional_text(r.proven_ulps, proven_text) + " | " + input_text(r) + " | " +
+               (r.method == "none" ? std::string(EMPTY) : count(r.count)) + " | " +
                optional_text(r.not_correctly_rounded, count) + " | " + optional_text(r.beyond_half_pi, count) +
                " |\n";
     }
@@ -261,19 +282,30 @@ std::vector<std::string> header_statements(const std::vector<BoundRow> &rows) {
                               " results not correctly rounded.",
                               routine, *worst->bound_ulps, input_text(*worst).c_str(), not_correctly_rounded));
     }
-    constexpr double MODERATE_B = 2.0;
-    const auto searched = [](const BoundRow &r) { return r.routine == "_ctansf" && r.method == "search"; };
-    const BoundRow *worst = largest(rows, searched);
-    const BoundRow *moderate = largest(rows, [&](const BoundRow &r) {
-        return searched(r) && (!r.b_hi || *r.b_hi <= MODERATE_B);
-    });
-    if (worst != nullptr && moderate != nullptr) {
-        out.push_back(text_of("_ctansf: Searched over |2a| <= 2^24 and |b| <= %.9g: at most %.3f ulps found for "
-                              "|b| <= %g, at %s, and %.3f above, at %s.",
-                              static_cast<double>(subrf_landmarks::LAST_FINITE_SERIES_IM), *moderate->bound_ulps,
-                              MODERATE_B, input_text(*moderate).c_str(), *worst->bound_ulps,
-                              input_text(*worst).c_str()));
+    // _ctansf: each proof domain (a band of |b| for both multiples, the
+    // poles, the lines), its proven bound and the worst found in it.
+    std::string sentence = text_of("_ctansf: Proven over |2a| <= 2^24 and |b| <= %.9g by an error analysis "
+                                   "(accuracy/ctansf_error_analysis.md), beside the largest error a search found, "
+                                   "for either multiple:",
+                                   static_cast<double>(subrf_landmarks::LAST_FINITE_SERIES_IM));
+    std::vector<std::string> domains;
+    for (const BoundRow &r : rows) {
+        if (r.routine != "_ctansf" || r.method != "search" || !r.proven_ulps) continue;
+        const std::string domain = proof_domain_of(r.region);
+        if (std::find(domains.begin(), domains.end(), domain) != domains.end()) continue;
+        domains.push_back(domain);
+        const BoundRow *worst = largest(rows, [&](const BoundRow &s) {
+            return s.routine == "_ctansf" && s.method == "search" && proof_domain_of(s.region) == domain;
+        });
+        double proven = 0.0;
+        for (const BoundRow &s : rows)
+            if (s.routine == "_ctansf" && s.proven_ulps && proof_domain_of(s.region) == domain)
+                proven = std::max(proven, *s.proven_ulps);
+        sentence += text_of("%s %s: at most %s ulps (proven); %.3f found, at %s", domains.size() == 1 ? "" : ";",
+                            domain.c_str(), proven_text(proven).c_str(), *worst->bound_ulps,
+                            input_text(*worst).c_str());
     }
+    if (!domains.empty()) out.push_back(sentence + ".");
     return out;
 }
 

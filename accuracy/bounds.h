@@ -30,6 +30,11 @@ struct BoundRow {
     // For the picture: _ctansf's bands of |b|.
     std::optional<double> b_lo;
     std::optional<double> b_hi;
+    // _redupif, the regions within |x| <= 2^24: the largest |result|, which
+    // with bound_ulps is what the proof of _ctansf's bounds takes in.
+    std::optional<double> reduced_max;
+    // _ctansf: the bound the error analysis proves for the region.
+    std::optional<double> proven_ulps;
 };
 
 // Every float of _redupif and _cchshf, the search of _ctansf, and the rows
@@ -41,7 +46,9 @@ std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned thread
 // The file: comment lines (each starting "# "), a line of column names,
 // then one tab-separated row a region.
 void write_bounds(std::FILE *out, const std::vector<std::string> &comments, const std::vector<BoundRow> &rows);
-std::optional<std::vector<BoundRow>> read_bounds(const std::string &path, std::string *error);
+// The comment lines, without their "# ", go to comments if it is given.
+std::optional<std::vector<BoundRow>> read_bounds(const std::string &path, std::string *error,
+                                                 std::vector<std::string> *comments = nullptr);
 
 // The row of this routine and region, if the file has one.
 const BoundRow *find_row(const std::vector<BoundRow> &rows, const std::string &routine, const std::string &region);

@@ -134,6 +134,7 @@ struct Partial {
     double worst = -1.0;
     std::uint32_t at = 0;
     std::uint64_t floats = 0, not_correctly_rounded = 0, beyond_half_pi = 0, decided_by_mpfr = 0;
+    double largest_result = 0.0;
 };
 
 // The float at bits xb of a region of this routine into p.
@@ -143,6 +144,7 @@ void measure_one(bool redupif, std::uint32_t xb, Partial &p) {
     if (redupif) {
         const float r = _redupif(x);
         if (std::fabs(static_cast<double>(r)) > HALF_PI) ++p.beyond_half_pi;
+        if (std::isfinite(r)) p.largest_result = std::max(p.largest_result, std::fabs(static_cast<double>(r)));
         if (!std::isfinite(x)) {
             error = (std::isnan(x) ? std::isnan(r) : r == x) ? 0.0 : INFINITY;
         } else {
@@ -225,12 +227,14 @@ std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads, const su
     for (std::size_t i = 0; i < all.size(); ++i) {
         const bool redupif = all[i].routine[1] == 'r';
         ExhaustiveRegion r{all[i].routine, all[i].region};
+        r.within_reach = redupif && all[i].to <= bits(0x1p24f);
         r.worst_ulps = -1.0;
         for (const auto &thread_partials : partials) {
             const Partial &p = thread_partials[i];
             r.floats += p.floats;
             r.not_correctly_rounded += p.not_correctly_rounded;
             r.beyond_half_pi += p.beyond_half_pi;
+            r.largest_result = std::max(r.largest_result, p.largest_result);
             r.decided_by_mpfr += p.decided_by_mpfr;
             if (p.floats != 0 && (p.worst > r.worst_ulps || (p.worst == r.worst_ulps && p.at < r.worst_x))) {
                 r.worst_ulps = p.worst;

@@ -9,7 +9,7 @@ Writes denominator_map.png (the tangent's denominator around a pole: the
 series, the direct float sum, and the series with the stopping test on the
 second term itself), cchshf_error.png (the pair's error against x) and
 ctansf_bands.png (the largest error the search found in each band of |b|,
-from the bounds file).
+and the bound the error analysis proves there, from the bounds file).
 """
 import argparse
 import csv
@@ -113,25 +113,34 @@ def read_bounds(path):
 def search_bands(bounds, out_dir):
     rows = [r for r in read_bounds(bounds) if r["routine"] == "_ctansf" and r["b_hi"] != "-"]
     fig, ax = plt.subplots(figsize=(9, 4.8), constrained_layout=True)
-    for parity, style in (("odd", "o-"), ("even", "s-")):
-        band = [r for r in rows if r["region"].startswith(parity)]
-        # Each band's largest error, drawn as a step over the band.
+
+    def steps(band, column):
+        # A band's figure, drawn as a step over the band.
         xs, ys = [], []
         for r in band:
             xs += [float(r["b_lo"]), float(r["b_hi"])]
-            ys += [float(r["bound_ulps"])] * 2
+            ys += [float(r[column])] * 2
+        return xs, ys
+
+    # The proven bound is the same for both multiples: the analysis depends
+    # on the reduced x and on b alone.
+    odd = [r for r in rows if r["region"].startswith("odd")]
+    if all(r["proven_ulps"] != "-" for r in rows):
+        ax.plot(*steps(odd, "proven_ulps"), "-", color="black", lw=1.8, label="proven bound (either multiple)")
+    for parity, style in (("odd", "o-"), ("even", "s-")):
+        band = [r for r in rows if r["region"].startswith(parity)]
         against = "cos 2a + cosh 2b" if parity == "odd" else "cosh 2b - cos 2a"
-        ax.plot(xs, ys, style[1:], label=f"{parity} multiple ({against})", lw=1.5)
+        ax.plot(*steps(band, "bound_ulps"), style[1:], label=f"found, {parity} multiple ({against})", lw=1.5)
         ax.plot([(float(r["b_lo"]) + float(r["b_hi"])) / 2 for r in band],
                 [float(r["bound_ulps"]) for r in band], style[0], ms=3, color=ax.lines[-1].get_color())
     ax.set_yscale("log")
     ax.set_xlabel("|b| (imaginary part)")
-    ax.set_ylabel("largest error found, ulps")
+    ax.set_ylabel("error, ulps")
     ax.set_xlim(0, 7)
     ax.axvline(float(rows[-1]["b_hi"]), color="red", lw=0.8, label="+inf from |b| = 6.79609442")
     ax.grid(True, which="both", alpha=0.3)
-    ax.legend(loc="upper left")
-    ax.set_title("_ctansf: the worst error found by the search, band by band, |2a| <= 2^24")
+    ax.legend(loc="upper left", fontsize=8)
+    ax.set_title("_ctansf, band by band, |2a| <= 2^24: the proven bound above the worst error found")
     path = os.path.join(out_dir, "ctansf_bands.png")
     fig.savefig(path, dpi=90)
     plt.close(fig)

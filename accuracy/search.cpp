@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // A worst-case search for _ctansf, region by region. Two arguments cannot
-// be swept, so each region is searched: seeded random starts; a scan of b
-// across the region with a held at the worst starts' values; from the worst
-// starts and the worst of the scan, a local search that steps to
-// neighbours at shrinking distances in ulps of each argument while the
-// error grows, sweeps of every float of b and then of a around the worst
-// point with the other held, again while they find worse, and the local
-// search once more. The error is the README's: ulps of the float spacing
+// be swept, so each region is searched: seeded random starts, and more
+// with a drawn from the a whose reduced x lies beyond pi/2; a scan of b
+// across the region with a held at the worst starts' values and at the
+// a of the largest reduced x; for many b, the a whose true value lies just
+// below a power of two; from the worst starts and the worst of the scan, a
+// local search that steps to neighbours at shrinking distances in ulps of
+// each argument while the error grows, sweeps of every float of b and then
+// of a around the worst point with the other held, again while they find
+// worse, and the local search once more; from the worst next to powers of
+// two, the local search alone. The error is the README's: ulps of the float spacing
 // at the true value of the function the series stands for at the float
 // inputs.
 //
@@ -158,6 +161,30 @@ float uniform_bits(std::mt19937_64 &g, float lo, float hi) {
     return std::bit_cast<float>(d(g));
 }
 
+// The a whose reduced |x| lies beyond pi/2, where the x powers are largest:
+// only where the float quotient rounds up to the next multiple, 986,405 of
+// the 25,165,825 floats from 2^20 to 2^23 and rarer below, so that draws
+// uniform in the bits of a seldom meet them, and those they meet seldom
+// survive among the worst starts. Every float a from 2^20 to the reach,
+// those beyond pi/2 in decreasing order of |x|.
+constexpr float POOL_FROM = 0x1p20f;  // 0x4980'0000
+const std::vector<float> &beyond_half_pi_pool() {
+    static const std::vector<float> pool = [] {
+        std::vector<std::pair<float, float>> found;  // |x|, a
+        for (std::uint32_t bits = std::bit_cast<std::uint32_t>(POOL_FROM);
+             bits <= std::bit_cast<std::uint32_t>(REDUCTION_REACH); ++bits) {
+            const float a = std::bit_cast<float>(bits);
+            const float x = std::fabs(_redupif(a + a));
+            if (static_cast<double>(x) > PI / 2) found.push_back({x, a});
+        }
+        std::sort(found.begin(), found.end(), std::greater<>());
+        std::vector<float> out;
+        for (const auto &f : found) out.push_back(f.second);
+        return out;
+    }();
+    return pool;
+}
+
 // Half of a over the first period, where the multiples are 0, 1 and 2;
 // half over every binade up to the reach.
 float draw_a(std::mt19937_64 &g) {
@@ -248,36 +275,49 @@ Point sweep(const TangentRegion &r, Point best, bool of_a, std::uint32_t half_wi
 // a lower peak than a slightly better-placed one.
 constexpr std::size_t REFINED_STARTS = 8;
 
-void keep_if_among_worst(std::vector<Point> &worst, const Point &p) {
-    if (worst.size() == REFINED_STARTS && !(p.error > worst.back().error)) return;
+void keep_if_among_worst(std::vector<Point> &worst, const Point &p, std::size_t capacity = REFINED_STARTS) {
+    if (worst.size() == capacity && !(p.error > worst.back().error)) return;
     // After every point at least as bad, so that ties keep the earlier.
     auto at = std::upper_bound(worst.begin(), worst.end(), p,
                                [](const Point &x, const Point &y) { return x.error > y.error; });
     worst.insert(at, p);
-    if (worst.size() > REFINED_STARTS) worst.pop_back();
+    if (worst.size() > capacity) worst.pop_back();
 }
 
-// The scan of b holds a at this many of the worst starts.
+// The scan of b holds a at this many of the worst starts and returns this
+// many b, the first REFINED_STARTS of which are refined. A second scan, over
+// every float of b, holds a at this many of the a of the region's parity
+// whose reduced |x| is largest, and returns as many.
 constexpr std::size_t SCAN_HELD_A = 8;
+constexpr std::size_t SCAN_HELD_FAR_A = 4;
+constexpr std::size_t SCANNED_B = 64;
 
-// Each float of b in the band or near the poles (at most
-// budget.b_scan_points, evenly spaced), with a held at each of the worst
-// starts' values. Some b are bad for almost every a: those with the largest
-// mean error over the held a are returned, at the a where the error is
-// largest.
-std::vector<Point> scan_b(const TangentRegion &r, const std::vector<Point> &worst_starts,
-                          const SearchBudget &budget, std::uint64_t *evaluations) {
+// The a of the region's parity with the largest reduced |x|.
+std::vector<float> farthest_a(const TangentRegion &r) {
+    std::vector<float> held;
+    for (float a : beyond_half_pi_pool()) {
+        if (held.size() == SCAN_HELD_FAR_A) break;
+        if (odd_multiple(a) == r.odd) held.push_back(a);
+    }
+    return held;
+}
+
+// Each float of b in the band or near the poles (at most points, evenly
+// spaced), with a held at each of the given values. Some b are bad for
+// almost every a: those with the largest mean error over the held a are
+// returned, at the a where the error is largest.
+std::vector<Point> scan_b(const TangentRegion &r, const std::vector<float> &held, std::uint32_t points,
+                          std::uint64_t *evaluations) {
     std::vector<Point> worst_scanned;
     const bool band = r.kind == Kind::band;
     const std::uint32_t lo = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_lo : 0.0));
     const std::uint32_t hi = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_hi : POLE_B));
-    const std::uint32_t stride = std::max<std::uint32_t>(1, (hi - lo) / budget.b_scan_points);
-    const std::size_t held = std::min(worst_starts.size(), SCAN_HELD_A);
+    const std::uint32_t stride = std::max<std::uint32_t>(1, (hi - lo) / points);
     for (std::uint32_t bits = lo; bits <= hi && bits >= lo; bits += stride) {
         Point worst_a;
         double sum = 0.0;
-        for (std::size_t i = 0; i < held; ++i) {
-            Point p{worst_starts[i].a, std::bit_cast<float>(bits)};
+        for (float held_a : held) {
+            Point p{held_a, std::bit_cast<float>(bits)};
             if (!contains(r, p.a, p.b)) continue;
             p.error = screened_error(p.a, p.b);
             ++*evaluations;
@@ -287,14 +327,80 @@ std::vector<Point> scan_b(const TangentRegion &r, const std::vector<Point> &wors
         if (worst_a.error < 0.0) continue;
         Point ranked = worst_a;
         ranked.error = sum;
-        keep_if_among_worst(worst_scanned, ranked);
+        keep_if_among_worst(worst_scanned, ranked, SCANNED_B);
     }
     for (Point &p : worst_scanned) p.error = screened_error(p.a, p.b);
     return worst_scanned;
 }
 
+// Where the true value lies just below a power of two, the spacing of the
+// floats halves there and every error counts double: for this b, the a
+// whose cosh y - cos x* is next to each power of two that the region's x
+// can reach, from a few multiples of pi and from the a beyond pi/2, each
+// with the floats of a around it.
+constexpr int TARGET_BELOW = 96;  // floats of a on the side where the value is below the power
+constexpr int TARGET_ABOVE = 16;
+constexpr std::size_t TARGET_FAR_A = 24;  // a beyond pi/2 with |x| nearest the target, each side
+
+Point near_powers_of_two(const TangentRegion &r, float b, std::uint64_t *evaluations) {
+    Point best{0.0f, b, -1.0};
+    const double y = 2.0 * static_cast<double>(b);
+    const double c = std::cosh(y);
+    const auto &pool = beyond_half_pi_pool();
+    auto try_around = [&](float a, bool value_grows_with_a) {
+        for (int i = -(value_grows_with_a ? TARGET_BELOW : TARGET_ABOVE);
+             i <= (value_grows_with_a ? TARGET_ABOVE : TARGET_BELOW); ++i) {
+            Point p;
+            if (!step(r, {a, b, 0.0}, i, 0, &p)) continue;
+            p.error = screened_error(p.a, p.b);
+            ++*evaluations;
+            if (p.error > best.error) best = p;
+        }
+    };
+    // The multiples near the region: 0 to 3 for a band, the region's poles'.
+    std::vector<double> multiples = {0, 1, 2, 3};
+    if (r.kind == Kind::pole) multiples = {2.0 * r.k_lo + 1, 2.0 * r.k_lo + 3, 2.0 * r.k_hi + 1};
+    // The largest reduced |x| of the region.
+    const double x_reach = r.kind == Kind::pole ? 2 * POLE_HALF_WIDTH
+                                                : static_cast<double>(std::fabs(_redupif(pool.front() + pool.front())));
+    const double lowest_cosine = std::cos(x_reach);
+    for (int k = -149; k < 128; ++k) {
+        const double power = std::ldexp(1.0, k);
+        const double cosine = c - power;  // cos x* = cosh y - 2^k
+        if (cosine >= 1.0) continue;
+        if (cosine < lowest_cosine) break;
+        const double x = std::acos(cosine);
+        if (x <= PI / 2) {
+            for (double m : multiples) {
+                // 2a = m pi + x or m pi - x: the value grows with a on the first.
+                try_around(static_cast<float>((m * PI + x) / 2), true);
+                if (m > 0) try_around(static_cast<float>((m * PI - x) / 2), false);
+            }
+        } else if (r.kind == Kind::band) {
+            // The pool is in decreasing |x|: the a with |x| nearest x.
+            const auto at = std::lower_bound(pool.begin(), pool.end(), x, [](float a, double target) {
+                return static_cast<double>(std::fabs(_redupif(a + a))) > target;
+            });
+            const std::size_t centre = static_cast<std::size_t>(at - pool.begin());
+            for (std::size_t i = centre > TARGET_FAR_A ? centre - TARGET_FAR_A : 0;
+                 i < std::min(pool.size(), centre + TARGET_FAR_A); ++i) {
+                Point p;
+                if (!step(r, {pool[i], b, 0.0}, 0, 0, &p)) continue;
+                p.error = screened_error(p.a, p.b);
+                ++*evaluations;
+                if (p.error > best.error) best = p;
+            }
+        }
+    }
+    return best;
+}
+
 // Sweeps of b, then of a, again while they find worse, at most this often.
 constexpr int SWEEP_ROUNDS = 3;
+// The points next to powers of two climbed from, the worst of them, and
+// the b of the scan at the farthest a refined.
+constexpr std::size_t TARGETED_CLIMBS = 16;
+constexpr std::size_t REFINED_FAR_SCANNED = 4;
 
 Point refine(const TangentRegion &r, Point p, const SearchBudget &budget, std::uint64_t *evaluations) {
     p = climb(r, p, evaluations);
@@ -322,13 +428,66 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
             break;
         }
     }
+    std::vector<Point> targeted;
+    std::vector<Point> far_starts;
     if (r.kind != Kind::line) {
-        const auto scanned = scan_b(r, worst_starts, budget, &evaluations);
-        worst_starts.insert(worst_starts.end(), scanned.begin(), scanned.end());
+        std::vector<float> held;
+        for (std::size_t i = 0; i < std::min(worst_starts.size(), SCAN_HELD_A); ++i) held.push_back(worst_starts[i].a);
+        std::vector<Point> scanned = scan_b(r, held, budget.b_scan_points, &evaluations);
+        std::vector<Point> scanned_far;
+        if (r.kind == Kind::band) {
+            // A quarter as many starts again with a drawn from the a beyond
+            // pi/2, from a stream of their own, and the scan of every b at the
+            // farthest a: the search above stays as it was, this adds to it.
+            std::mt19937_64 far_g(budget.seed ^ (std::uint64_t{index} << 48) ^ 0xFA4'0000'0000);
+            const auto &pool = beyond_half_pi_pool();
+            std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+            for (std::uint64_t s = 0; s < budget.starts / 4; ++s) {
+                Point p = draw(r, far_g);
+                p.a = pool[pick(far_g)];
+                if (!contains(r, p.a, p.b)) continue;
+                p.error = screened_error(p.a, p.b);
+                ++evaluations;
+                keep_if_among_worst(far_starts, p);
+            }
+            scanned_far = scan_b(r, farthest_a(r), budget.b_scan_every, &evaluations);
+        }
+        // Each of those b, and b across the region evenly, next to the
+        // powers of two; the worst few of those are climbed from.
+        for (const std::vector<Point> *points : {&worst_starts, &far_starts, &scanned, &scanned_far})
+            for (const Point &p : *points) {
+                const Point t = near_powers_of_two(r, p.b, &evaluations);
+                if (t.error >= 0.0) keep_if_among_worst(targeted, t, TARGETED_CLIMBS);
+            }
+        const bool band = r.kind == Kind::band;
+        const std::uint32_t lo = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_lo : 0.0));
+        const std::uint32_t hi = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_hi : POLE_B));
+        const std::uint32_t stride = std::max<std::uint32_t>(1, (hi - lo) / budget.b_targeted);
+        for (std::uint32_t bits = lo + stride / 2; bits <= hi && bits >= lo; bits += stride) {
+            const Point t = near_powers_of_two(r, std::bit_cast<float>(bits), &evaluations);
+            if (t.error >= 0.0) keep_if_among_worst(targeted, t, TARGETED_CLIMBS);
+        }
+        for (std::size_t i = 0; i < std::min(scanned.size(), REFINED_STARTS); ++i) worst_starts.push_back(scanned[i]);
+        for (std::size_t i = 0; i < std::min(scanned_far.size(), REFINED_FAR_SCANNED); ++i)
+            far_starts.push_back(scanned_far[i]);
     }
+    // Refined in full: the worst starts and the worst of the first scan, as
+    // the search has always done, then those beyond pi/2 and the worst half
+    // of those next to powers of two; the other half is climbed from.
+    std::vector<Point> refined = worst_starts;
+    refined.insert(refined.end(), far_starts.begin(), far_starts.end());
+    std::vector<Point> climbed;
+    for (std::size_t i = 0; i < targeted.size(); ++i) (i < TARGETED_CLIMBS / 2 ? refined : climbed).push_back(targeted[i]);
     Point best;
-    for (const Point &start : worst_starts) {
+    std::vector<Point> found;
+    for (const Point &start : refined) {
         const Point p = refine(r, start, budget, &evaluations);
+        found.push_back(p);
+        if (p.error > best.error) best = p;
+    }
+    for (const Point &start : climbed) {
+        const Point p = climb(r, start, &evaluations);
+        found.push_back(p);
         if (p.error > best.error) best = p;
     }
 
@@ -342,10 +501,24 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     out.worst_re = std::bit_cast<std::uint32_t>(best.a);
     out.worst_im = std::bit_cast<std::uint32_t>(best.b);
     out.evaluations = evaluations;
+    for (const Point &p : found) out.best_points.push_back({std::bit_cast<std::uint32_t>(p.a), std::bit_cast<std::uint32_t>(p.b)});
     return out;
 }
 
 }  // namespace
+
+std::vector<CtansfDomain> ctansf_domains() {
+    std::vector<CtansfDomain> out;
+    for (const TangentRegion &r : tangent_regions()) {
+        const auto kind = r.kind == Kind::band   ? CtansfDomain::Kind::band
+                          : r.kind == Kind::pole ? CtansfDomain::Kind::pole
+                                                 : CtansfDomain::Kind::line;
+        out.push_back({r.name, kind, r.b_lo, r.b_hi});
+    }
+    return out;
+}
+double ctansf_pole_b() { return POLE_B; }
+double ctansf_pole_half_width() { return POLE_HALF_WIDTH; }
 
 std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads,
                                         const subrf_conformance::Progress &progress) {

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 'subrf_accuracy at': one JSON object with the error at the input, the
-# bound of the region that holds it, and the region; refusals exit 2.
+# bound of the region that holds it (and for _ctansf its proven bound), and
+# the region; refusals exit 2.
 #   cmake -DACCURACY=... -DREADME=... -P accuracy_at.cmake
 function(at expected_region out)
   execute_process(COMMAND ${ACCURACY} at ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE json)
@@ -12,7 +13,7 @@ function(at expected_region out)
     message(FATAL_ERROR "at ${ARGN}: region '${region}', want '${expected_region}'")
   endif()
   set(values "")
-  foreach(key error_ulps bound_ulps)
+  foreach(key error_ulps bound_ulps proven_ulps)
     string(JSON type TYPE "${json}" ${key})
     if(type STREQUAL "NULL")
       list(APPEND values null)
@@ -38,6 +39,8 @@ list(GET found 0 error)
 list(GET found 1 bound)
 expect_between("the error at 0.950045466 + 3.10617614i" ${error} 8.198 8.199)
 expect_between("its band's bound" ${bound} ${error} 100)
+list(GET found 2 proven)
+expect_between("its band's proven bound" ${proven} ${bound} 100)
 
 # The worst float of _cchshf is its region's bound.
 at("negative tail, -89.4159851 <= x <= -87.3365479" found _cchshf bits:C2B2D49F)
@@ -45,6 +48,10 @@ list(GET found 0 error)
 list(GET found 1 bound)
 expect_between("the error at -89.4152756" ${error} 8.358 8.359)
 expect_between("its region's bound" ${bound} 8.358 8.359)
+list(GET found 2 proven)
+if(NOT proven STREQUAL "null")
+  message(FATAL_ERROR "at -89.4152756: proven_ulps '${proven}', want null (measured over every float)")
+endif()
 
 at("1e4 < |x| <= 2^24" found _redupif 3282879.5)
 list(GET found 0 error)
@@ -52,8 +59,8 @@ expect_between("the error at 3282879.5" ${error} 0.5005 0.5006)
 
 # No bound, and no finite error, where the result is +inf.
 at("|b| >= 6.79609442: +inf" found _ctansf 0 7)
-if(NOT found STREQUAL "null;null")
-  message(FATAL_ERROR "at 0 + 7i: error and bound '${found}', want null and null")
+if(NOT found STREQUAL "null;null;null")
+  message(FATAL_ERROR "at 0 + 7i: error, bound and proven bound '${found}', want null, null and null")
 endif()
 
 # The README's example is what the tool prints.

@@ -118,6 +118,8 @@ TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
     budget.a_sweep_half_width = 64;
     budget.b_sweep_half_width = 256;
     budget.b_scan_points = 1024;
+    budget.b_scan_every = 1024;
+    budget.b_targeted = 16;
     const auto one = subrf_accuracy::search_ctansf(budget, 1);
     const auto several = subrf_accuracy::search_ctansf(budget, 4);
     ASSERT_EQ(one.size(), several.size());

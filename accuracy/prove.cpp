@@ -1,0 +1,815 @@
+// SPDX-License-Identifier: MIT
+// The error analysis of _ctansf (accuracy/ctansf_error_analysis.md),
+// evaluated over boxes of the reduced x and of y = |2b|. Every bound is
+// computed in double rounded upward (this file is compiled with
+// -frounding-math, and upward_rounding_in_force() checks that the compiled
+// code honours the mode); a lower bound is the negation of an upper one.
+// The float arithmetic of the routine that the proof needs exactly (the
+// powers at single floats, the factorial chain) is simulated with exact
+// double products and a rounding to nearest done on the bits, so it does
+// not depend on the mode.
+#include "prove.h"
+
+#include "accuracy.h"
+#include "sweep.h"
+
+#include <subrf.h>
+
+#include <mpfr.h>
+
+#include <algorithm>
+#include <bit>
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <queue>
+
+#if defined(__clang__)
+#pragma STDC FENV_ACCESS ON
+#endif
+
+namespace subrf_accuracy {
+namespace {
+
+// Rounding to nearest float: |fl(z) - z| <= half an ulp of z's binade,
+// 2^-150 where z is below the normal range.
+constexpr double HALF_LEAST_SUBNORMAL = 0x1p-150;  // 0x3690'0000'0000'0000
+constexpr double LEAST_SUBNORMAL = 0x1p-149;       // 0x36A0'0000'0000'0000
+constexpr double FLOAT_NORMAL_MIN = 0x1p-126;      // 0x3810'0000'0000'0000
+constexpr double UNIT_ROUNDOFF = 0x1p-24;          // 0x3E70'0000'0000'0000
+static_assert(std::bit_cast<std::uint64_t>(HALF_LEAST_SUBNORMAL) == 0x3690'0000'0000'0000);
+static_assert(std::bit_cast<std::uint64_t>(FLOAT_NORMAL_MIN) == 0x3810'0000'0000'0000);
+constexpr int MAX_TERMS = 17;  // 2 * 9 - 1: the series' terms at most
+// Terms of the series that bound cosh y - cos x from below (an even count,
+// so that the neglected x tail is positive): 1/80! y^80 is below 2^-300 of
+// cosh y for y <= 13.6.
+constexpr int LOWER_BOUND_TERMS = 40;
+
+struct UpwardRounding {
+    int saved = std::fegetround();
+    UpwardRounding() { std::fesetround(FE_UPWARD); }
+    ~UpwardRounding() { std::fesetround(saved); }
+    UpwardRounding(const UpwardRounding &) = delete;
+    UpwardRounding &operator=(const UpwardRounding &) = delete;
+};
+
+// Under upward rounding: up_ rounds toward +inf, dn_ toward -inf.
+double up_add(double a, double b) { return a + b; }
+double dn_add(double a, double b) { return -(-a - b); }
+double up_sub(double a, double b) { return a - b; }
+double dn_sub(double a, double b) { return -(b - a); }
+double up_mul(double a, double b) { return a * b; }
+double dn_mul(double a, double b) { return -((-a) * b); }
+double up_div(double a, double b) { return a / b; }
+double dn_div(double a, double b) { return -((-a) / b); }
+
+struct Interval {
+    double lo = 0.0;
+    double hi = 0.0;
+};
+Interval add(Interval a, Interval b) { return {dn_add(a.lo, b.lo), up_add(a.hi, b.hi)}; }
+Interval scale(Interval a, double positive) { return {dn_div(a.lo, positive), up_div(a.hi, positive)}; }
+Interval multiply(Interval a, Interval b) {
+    const double p[4] = {a.lo, a.lo, a.hi, a.hi};
+    const double q[4] = {b.lo, b.hi, b.lo, b.hi};
+    Interval r{INFINITY, -INFINITY};
+    for (int i = 0; i < 4; ++i) {
+        r.lo = std::min(r.lo, dn_mul(p[i], q[i]));
+        r.hi = std::max(r.hi, up_mul(p[i], q[i]));
+    }
+    return r;
+}
+double magnitude(Interval a) { return std::max(std::fabs(a.lo), std::fabs(a.hi)); }
+
+// The largest rounding error of a float operation whose exact result is at
+// most z in magnitude: half the spacing of z's binade, or of the
+// subnormals.
+double half_ulp_bound(double z) {
+    if (!(z >= FLOAT_NORMAL_MIN)) return HALF_LEAST_SUBNORMAL;
+    return std::ldexp(1.0, std::ilogb(z) - 24);
+}
+
+// The float spacing at a value at least z > 0 (the error's unit).
+double spacing_at_least(double z) {
+    if (!(z >= FLOAT_NORMAL_MIN)) return LEAST_SUBNORMAL;
+    return std::ldexp(1.0, std::ilogb(z) - 23);
+}
+
+// v rounded to the nearest float, ties to even, on the bits: exact
+// whatever the rounding mode.
+float round_to_nearest_float(double v) {
+    if (v == 0.0 || !std::isfinite(v)) return static_cast<float>(v);
+    int e = 0;
+    const double f = std::frexp(std::fabs(v), &e);  // |v| = f 2^e, 1/2 <= f < 1
+    // Significant bits a float keeps at this exponent: 24, fewer below 2^-126.
+    const int bits = e >= -125 ? 24 : 24 - (-125 - e);
+    if (bits < 0) return std::copysign(0.0f, static_cast<float>(v));
+    const double scaled = std::ldexp(f, bits);  // exact
+    double whole = std::floor(scaled);
+    const double fraction = scaled - whole;      // exact
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    const double rounded = std::ldexp(whole, e - bits);  // exact, or beyond the float range
+    const float magnitude_f = rounded > static_cast<double>(FLT_MAX) ? INFINITY : static_cast<float>(rounded);
+    return std::copysign(magnitude_f, static_cast<float>(v));
+}
+
+// A product of two floats is exact in double (48 bits), so this is the
+// float product rounded to nearest.
+float float_product(float a, float b) {
+    return round_to_nearest_float(static_cast<double>(a) * static_cast<double>(b));
+}
+
+float float_at_most(double d) {
+    float f = static_cast<float>(d);
+    while (static_cast<double>(f) > d) f = std::nextafter(f, -INFINITY);
+    while (static_cast<double>(std::nextafter(f, INFINITY)) <= d) f = std::nextafter(f, INFINITY);
+    return f;
+}
+float float_at_least(double d) { return -float_at_most(-d); }
+
+// The constants of the model's series: its float factorials (2n)!, the
+// exact 1/(2n)!, and 1/fact - 1/(2n)!, each enclosed.
+struct Constants {
+    int terms = 0;
+    double stop_midpoint = 0.0;
+    double reduction_ulps = 0.0;
+    double fact[LOWER_BOUND_TERMS + 1] = {};
+    Interval inverse_factorial[LOWER_BOUND_TERMS + 1];
+    Interval factorial_error[LOWER_BOUND_TERMS + 1];  // 1/fact - 1/(2n)!
+};
+
+Constants constants_of(const SeriesModel &model, const ReductionFacts &facts) {
+    Constants c;
+    // The model's 34 factorial steps hold nine passes at most.
+    c.terms = std::clamp(2 * model.max_passes - 1, 1, MAX_TERMS);
+    c.stop_midpoint = model.stop_midpoint;
+    c.reduction_ulps = facts.error_ulps;
+    float fact = 1.0f;
+    mpfr_t exact, inverse, inverse_fact, d;
+    mpfr_inits2(512, exact, inverse, inverse_fact, d, static_cast<mpfr_ptr>(nullptr));
+    for (int n = 1; n <= LOWER_BOUND_TERMS; ++n) {
+        for (std::size_t step = 2 * static_cast<std::size_t>(n) - 2; step < 2 * static_cast<std::size_t>(n); ++step)
+            if (step < model.factorial_steps.size()) fact = float_product(fact, model.factorial_steps[step]);
+        c.fact[n] = static_cast<double>(fact);
+        mpfr_fac_ui(exact, static_cast<unsigned long>(2 * n), MPFR_RNDN);  // exact at 512 bits
+        for (mpfr_rnd_t rounding : {MPFR_RNDD, MPFR_RNDU}) {
+            const mpfr_rnd_t opposite = rounding == MPFR_RNDD ? MPFR_RNDU : MPFR_RNDD;
+            mpfr_ui_div(inverse, 1, exact, rounding);
+            (rounding == MPFR_RNDD ? c.inverse_factorial[n].lo : c.inverse_factorial[n].hi) =
+                mpfr_get_d(inverse, rounding);
+            mpfr_set_d(d, c.fact[n], MPFR_RNDN);  // exact
+            mpfr_ui_div(inverse_fact, 1, d, rounding);
+            mpfr_ui_div(inverse, 1, exact, opposite);
+            mpfr_sub(inverse_fact, inverse_fact, inverse, rounding);
+            (rounding == MPFR_RNDD ? c.factorial_error[n].lo : c.factorial_error[n].hi) =
+                mpfr_get_d(inverse_fact, rounding);
+        }
+    }
+    mpfr_clears(exact, inverse, inverse_fact, d, static_cast<mpfr_ptr>(nullptr));
+    return c;
+}
+
+// cosh y - cos x from below, for 0 <= x <= 2: the series' first
+// LOWER_BOUND_TERMS terms, each rounded down. The y tail is positive, and
+// so is the x tail after an even number of terms (it alternates, its terms
+// decreasing, and starts with +x^(2K+2)/(2K+2)!).
+double function_lower_bound(const Constants &c, double x, double y) {
+    const double x2_lo = dn_mul(x, x), x2_hi = up_mul(x, x), y2 = dn_mul(y, y);
+    double yp = 1.0, xp_lo = 1.0, xp_hi = 1.0, sum = 0.0;
+    for (int n = 1; n <= LOWER_BOUND_TERMS; ++n) {
+        yp = dn_mul(yp, y2);
+        xp_lo = dn_mul(xp_lo, x2_lo);
+        xp_hi = up_mul(xp_hi, x2_hi);
+        const double numerator = n % 2 == 1 ? dn_add(yp, xp_lo) : dn_sub(yp, xp_hi);
+        const double term = numerator >= 0.0 ? dn_mul(numerator, c.inverse_factorial[n].lo)
+                                             : dn_mul(numerator, c.inverse_factorial[n].hi);
+        sum = dn_add(sum, term);
+        if (n % 2 == 0 && up_mul(up_add(yp, xp_hi), c.inverse_factorial[n].hi) < sum * 0x1p-70) break;
+    }
+    return sum;
+}
+
+// The powers v^(2j) of one argument over [lo, hi]: the exact values, the
+// float powers the routine computes, and computed - exact. At a single
+// float the computed powers are known and their errors keep their signs.
+struct Powers {
+    Interval exact[MAX_TERMS + 3];
+    Interval value[MAX_TERMS + 1];
+    Interval error[MAX_TERMS + 1];
+};
+
+Powers powers_of(float lo, float hi, int terms) {
+    Powers p;
+    const double l = static_cast<double>(lo);
+    const double h = static_cast<double>(hi);
+    const Interval square{dn_mul(l, l), up_mul(h, h)};
+    p.exact[0] = {1.0, 1.0};
+    for (int j = 1; j <= terms + 2; ++j)
+        p.exact[j] = {dn_mul(p.exact[j - 1].lo, square.lo), up_mul(p.exact[j - 1].hi, square.hi)};
+    // The computed powers grow with the argument: each step is a rounded
+    // product of non-negative values.
+    const float square_lo = float_product(lo, lo);
+    const float square_hi = float_product(hi, hi);
+    float power_lo = 1.0f;
+    float power_hi = 1.0f;
+    p.value[0] = {1.0, 1.0};
+    p.error[0] = {0.0, 0.0};
+    double previous_error = 0.0;
+    for (int j = 1; j <= terms; ++j) {
+        power_lo = float_product(power_lo, square_lo);
+        power_hi = float_product(power_hi, square_hi);
+        p.value[j] = {static_cast<double>(power_lo), static_cast<double>(power_hi)};
+        const Interval direct{dn_sub(p.value[j].lo, p.exact[j].hi), up_sub(p.value[j].hi, p.exact[j].lo)};
+        if (lo == hi) {
+            p.error[j] = direct;
+        } else {
+            // v_j - x^(2j) = [fl(v_(j-1) V) - v_(j-1) V] + (v_(j-1) - x^(2j-2)) V + x^(2j-2) (V - x^2).
+            const double first = half_ulp_bound(square.hi);
+            const double e = j == 1 ? first
+                                    : up_add(up_add(half_ulp_bound(up_mul(p.value[j - 1].hi, p.value[1].hi)),
+                                                    up_mul(previous_error, p.value[1].hi)),
+                                             up_mul(p.exact[j - 1].hi, first));
+            p.error[j] = {std::max(-e, direct.lo), std::min(e, direct.hi)};
+        }
+        previous_error = magnitude(p.error[j]);
+    }
+    return p;
+}
+
+// The sum of v^(2n)/(2n)! from n = first on, first_term bounding its first
+// term, for v^2 at most square: the terms explicitly while their ratio is
+// above one half, then a geometric remainder.
+double tail_sum(double square, double first_term, int first) {
+    double total = 0.0;
+    double term = first_term;
+    for (int n = first;; ++n) {
+        total = up_add(total, term);
+        const double ratio = up_div(square, dn_mul(2.0 * n + 1.0, 2.0 * n + 2.0));
+        if (ratio < 0.5) return up_add(total, up_mul(term, up_div(ratio, dn_sub(1.0, ratio))));
+        term = up_mul(term, ratio);
+    }
+}
+
+struct Evaluation {
+    double ulps = 0.0;
+    int stop_terms = 0;
+    double powers = 0.0, factorials = 0.0, roundings = 0.0, tail = 0.0, reduction = 0.0;
+};
+
+// The bound over one box: x_lo <= reduced |x| <= x_hi, y_lo <= y <= y_hi
+// (or y = |x| on the line).
+Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers &px, const Powers &py, float x_lo,
+                    float x_hi, float y_lo, float y_hi) {
+    if (x_hi <= TINY_CORNER && y_hi <= TINY_CORNER) {
+        const double corner = domain.line ? TINY_CORNER_LINE_BOUND : TINY_CORNER_BOUND;
+        return {corner, 2, 0, 0, corner, 0, 0};
+    }
+    const double xh = static_cast<double>(x_hi);
+
+    // The reduction: |x - x*| <= reduction_ulps ulps of x*, and x* is at
+    // most x_hi / (1 - 2^-23) < x_hi (1 + 2^-22).
+    const double x_spacing = xh == 0.0 ? LEAST_SUBNORMAL : spacing_at_least(up_mul(xh, 1.0 + 0x1p-22));
+    const double reduction_error = up_mul(c.reduction_ulps, x_spacing);
+    const double x_star_lo = std::max(0.0, dn_sub(static_cast<double>(x_lo), reduction_error));
+    const double unit = spacing_at_least(function_lower_bound(c, x_star_lo, static_cast<double>(y_lo)));
+    // |cos x* - cos x| <= |x - x*| max |sin| near x; sin t <= t - t^3/6 + t^5/120.
+    const double t = up_add(xh, reduction_error);
+    double sine_max = 1.0;
+    if (t < 1.5) {
+        const double t2 = up_mul(t, t);
+        const double cube_over_6 = dn_div(dn_mul(dn_mul(t, t), t), 6.0);
+        sine_max = std::min(1.0, up_add(dn_sub(t, cube_over_6), up_div(up_mul(up_mul(t2, t2), t), 120.0)));
+    }
+    const double reduction = up_mul(reduction_error, sine_max);
+
+    const double x_square = px.exact[1].hi;
+    const double y_square = py.exact[1].hi;
+    Interval powers_part, factorials_part, exact_sum, computed_sum;
+    double roundings = 0.0;
+    Evaluation worst;
+    auto consider = [&](int terms, const Interval *rule_sum, double y_power_error, double x_power_error) {
+        const int next = terms + 1;
+        double tail_y = tail_sum(y_square, up_mul(py.exact[next].hi, c.inverse_factorial[next].hi), next);
+        double tail_x = up_mul(px.exact[next].hi, c.inverse_factorial[next].hi);  // alternating: x^2 < 12
+        if (rule_sum != nullptr) {
+            // The loop stopped: u <= midpoint |sum|, so (y^(2N) + x^(2N))/(2N)! is at most W.
+            const double one_less = dn_mul(1.0 - UNIT_ROUNDOFF, 1.0 - UNIT_ROUNDOFF);
+            const double u_max = up_add(up_mul(c.stop_midpoint, magnitude(*rule_sum)), HALF_LEAST_SUBNORMAL);
+            const double w = up_mul(up_add(up_add(up_mul(up_div(u_max, one_less), c.fact[terms]), y_power_error),
+                                           x_power_error),
+                                    c.inverse_factorial[terms].hi);
+            const double ratio_base = dn_mul(2.0 * terms + 1.0, 2.0 * terms + 2.0);
+            tail_y = std::min(tail_y, tail_sum(y_square, up_mul(w, up_div(y_square, ratio_base)), next));
+            tail_x = std::min(tail_x, up_mul(w, up_div(x_square, ratio_base)));
+        }
+        // The y tail is positive; the x tail takes the sign of its first
+        // term, + after an even number of terms.
+        const Interval tail = terms % 2 == 0 ? Interval{0.0, up_add(tail_y, tail_x)} : Interval{-tail_x, tail_y};
+        const Interval error = add(powers_part, factorials_part);
+        const Interval signed_error{dn_sub(error.lo, tail.hi), up_sub(error.hi, tail.lo)};
+        const double total = up_add(up_add(magnitude(signed_error), roundings), reduction);
+        const double ulps = up_div(total, unit);
+        if (ulps > worst.ulps)
+            worst = {ulps,
+                     terms,
+                     up_div(magnitude(powers_part), unit),
+                     up_div(magnitude(factorials_part), unit),
+                     up_div(roundings, unit),
+                     up_div(magnitude(tail), unit),
+                     up_div(reduction, unit)};
+    };
+
+    for (int n = 1; n <= c.terms; ++n) {
+        const bool odd = n % 2 == 1;
+        const double fact = c.fact[n];
+        const Interval &ye = py.exact[n], &xe = px.exact[n];
+        const Interval &yv = py.value[n], &xv = px.value[n];
+        const Interval &dy = py.error[n], &dx = px.error[n];
+        // On the line the two powers are the same floats: the second term of
+        // a pass is exactly 0, and the first's sum is exact.
+        const bool zero_term = domain.line && !odd;
+        Interval numerator, before_rounding, power_error;
+        if (zero_term) {
+        } else if (odd) {
+            numerator = {dn_add(ye.lo, xe.lo), up_add(ye.hi, xe.hi)};
+            before_rounding = {dn_add(yv.lo, xv.lo), up_add(yv.hi, xv.hi)};
+            power_error = {dn_add(dy.lo, dx.lo), up_add(dy.hi, dx.hi)};
+        } else {
+            numerator = {dn_sub(ye.lo, xe.hi), up_sub(ye.hi, xe.lo)};
+            before_rounding = {dn_sub(yv.lo, xv.hi), up_sub(yv.hi, xv.lo)};
+            power_error = {dn_sub(dy.lo, dx.hi), up_sub(dy.hi, dx.lo)};
+        }
+        // The difference of two powers within a factor of two of each other
+        // is exact (Sterbenz), and so is the sum of the two equal powers on
+        // the line.
+        const bool exact_difference = !odd && yv.lo >= 0.5 * xv.hi && xv.lo >= 0.5 * yv.hi;
+        const double add_error = domain.line || exact_difference ? 0.0 : half_ulp_bound(magnitude(before_rounding));
+        const Interval numerator_value{dn_sub(before_rounding.lo, add_error), up_add(before_rounding.hi, add_error)};
+        const Interval quotient = scale(numerator_value, fact);
+        // Division by a power of two (2!, the first factorial) is exact
+        // while the quotient stays normal.
+        const bool exact_division = std::bit_cast<std::uint64_t>(fact) << 12 == 0 && quotient.lo >= FLOAT_NORMAL_MIN;
+        const double divide_error = zero_term || exact_division ? 0.0 : half_ulp_bound(magnitude(quotient));
+        const Interval term{dn_sub(quotient.lo, divide_error), up_add(quotient.hi, divide_error)};
+        // fl(s + t) is at least as near s + t as the floats s and t are.
+        const double sum_error =
+            n == 1 || zero_term ? 0.0
+                                : std::min({half_ulp_bound(magnitude(add(computed_sum, term))), magnitude(term),
+                                            magnitude(computed_sum)});
+        powers_part = add(powers_part, scale(power_error, fact));
+        factorials_part = add(factorials_part, multiply(numerator, c.factorial_error[n]));
+        roundings = up_add(up_add(up_add(roundings, up_div(add_error, fact)), divide_error), sum_error);
+        exact_sum = add(exact_sum, multiply(numerator, c.inverse_factorial[n]));
+        const Interval error = add(powers_part, factorials_part);
+        computed_sum = {dn_sub(dn_add(exact_sum.lo, error.lo), roundings),
+                        up_add(up_add(exact_sum.hi, error.hi), roundings)};
+        if (n == c.terms) {
+            consider(n, nullptr, 0.0, 0.0);
+            break;
+        }
+        if (odd) continue;
+        // The stopping test on u = (yp + xp) / fact against the sum.
+        const Interval u_sum{dn_add(yv.lo, xv.lo), up_add(yv.hi, xv.hi)};
+        const double u_add_error = domain.line ? 0.0 : half_ulp_bound(u_sum.hi);
+        const Interval u_quotient = scale({dn_sub(u_sum.lo, u_add_error), up_add(u_sum.hi, u_add_error)}, fact);
+        const double u_divide_error = half_ulp_bound(u_quotient.hi);
+        const Interval u{std::max(0.0, dn_sub(u_quotient.lo, u_divide_error)), up_add(u_quotient.hi, u_divide_error)};
+        const double sum_max = magnitude(computed_sum);
+        const double sum_min = computed_sum.lo > 0.0 ? computed_sum.lo : 0.0;
+        const bool may_stop = u.lo <= up_mul(c.stop_midpoint, sum_max);
+        const bool may_continue = u.hi > dn_mul(c.stop_midpoint, sum_min);
+        if (may_stop) consider(n, &computed_sum, magnitude(dy), magnitude(dx));
+        if (!may_continue) break;
+    }
+    return worst;
+}
+
+Evaluation evaluate(const ProofDomain &domain, const Constants &c, float x_lo, float x_hi, float y_lo, float y_hi) {
+    if (x_hi <= TINY_CORNER && y_hi <= TINY_CORNER) return evaluate(domain, c, Powers{}, Powers{}, x_lo, x_hi, y_lo, y_hi);
+    const Powers py = powers_of(y_lo, y_hi, c.terms);
+    if (domain.line) return evaluate(domain, c, py, py, x_lo, x_hi, y_lo, y_hi);
+    return evaluate(domain, c, powers_of(x_lo, x_hi, c.terms), py, x_lo, x_hi, y_lo, y_hi);
+}
+
+// The loop at one (x, y), rounded to nearest as the routine runs it: kept
+// out of line, and opaque to GCC's optimiser, so that its float operations
+// stay between the mode's changes (clang keeps them there under
+// FENV_ACCESS).
+#if defined(__clang__)
+#define SUBRF_OPAQUE __attribute__((noinline))
+#else
+#define SUBRF_OPAQUE __attribute__((noinline, noipa))
+#endif
+SUBRF_OPAQUE float series_to_nearest(const SeriesModel &model, float x, float y) {
+    std::fesetround(FE_TONEAREST);
+    const float s = series_of_model(model, x, y);
+    std::fesetround(FE_UPWARD);
+    return s;
+}
+
+// At a single (x, y) the computed sum is known: the error is its distance
+// from cosh y - cos x, enclosed in MPFR, and the reduction's share.
+Evaluation evaluate_point(const SeriesModel &model, const Constants &c, float x, float y) {
+    const float computed = series_to_nearest(model, x, y);
+    const double xd = static_cast<double>(x);
+    const double x_spacing = xd == 0.0 ? LEAST_SUBNORMAL : spacing_at_least(up_mul(xd, 1.0 + 0x1p-22));
+    const double reduction_error = up_mul(c.reduction_ulps, x_spacing);
+    const double unit =
+        spacing_at_least(function_lower_bound(c, std::max(0.0, dn_sub(xd, reduction_error)), static_cast<double>(y)));
+    const double t = up_add(xd, reduction_error);
+    const double sine_max = std::min(1.0, t);
+    const double reduction = up_mul(reduction_error, sine_max);
+    if (!std::isfinite(computed)) return {INFINITY, 0, 0, 0, INFINITY, 0, 0};
+    mpfr_t f, s, e;
+    mpfr_inits2(160, f, s, e, static_cast<mpfr_ptr>(nullptr));
+    double distance = 0.0;
+    for (mpfr_rnd_t rounding : {MPFR_RNDD, MPFR_RNDU}) {
+        // 2 sinh^2(y/2) + 2 sin^2(x/2), rounded the one way throughout
+        // (both squares' bases are non-negative and the sine increasing).
+        mpfr_set_flt(f, y, MPFR_RNDN);
+        mpfr_div_2ui(f, f, 1, MPFR_RNDN);
+        mpfr_sinh(f, f, rounding);
+        mpfr_sqr(f, f, rounding);
+        mpfr_set_flt(s, x, MPFR_RNDN);
+        mpfr_div_2ui(s, s, 1, MPFR_RNDN);
+        mpfr_sin(s, s, rounding);
+        mpfr_sqr(s, s, rounding);
+        mpfr_add(f, f, s, rounding);
+        mpfr_mul_2ui(f, f, 1, rounding);
+        mpfr_set_flt(e, computed, MPFR_RNDN);
+        mpfr_sub(e, e, f, MPFR_RNDN);  // 160 bits hold the difference closely; rounded up below
+        mpfr_abs(e, e, MPFR_RNDN);
+        distance = std::max(distance, mpfr_get_d(e, MPFR_RNDU));
+    }
+    mpfr_clears(f, s, e, static_cast<mpfr_ptr>(nullptr));
+    // The 160-bit difference may have been rounded down by 2^-159 relative.
+    distance = up_mul(distance, 1.0 + 0x1p-150);
+    const double total = up_add(distance, reduction);
+    return {up_div(total, unit), 0, 0, 0, up_div(distance, unit), 0, up_div(reduction, unit)};
+}
+
+struct Box {
+    std::uint32_t x_lo, x_hi, y_lo, y_hi;  // bits; on the line y is x
+    Evaluation e;
+    bool operator<(const Box &other) const { return e.ulps < other.e.ulps; }
+};
+
+float f_of(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+}  // namespace
+
+SeriesModel ctansf_series_model() {
+    SeriesModel m{};
+    // Midway between the floats on either side of 3.0e-8, as the routine's
+    // SERIES_STOP_MIDPOINT: 0x3E60'1B2B'3000'0000.
+    m.stop_midpoint = 0x1.01B2B3p-25;
+    for (std::size_t i = 0; i < m.factorial_steps.size(); ++i) m.factorial_steps[i] = static_cast<float>(i + 1);
+    m.max_passes = 9;
+    return m;
+}
+
+float series_of_model(const SeriesModel &model, float x, float y) {
+    const float X = x * x;
+    const float Y = y * y;
+    float xp = 1.0f, yp = 1.0f, fact = 1.0f, sum = 0.0f;
+    std::size_t step = 0;
+    for (int pass = 1;; ++pass) {
+        fact = fact * model.factorial_steps[step++];
+        fact = fact * model.factorial_steps[step++];
+        xp = xp * X;
+        yp = yp * Y;
+        sum = sum + (yp + xp) / fact;
+        if (pass == model.max_passes) break;
+        fact = fact * model.factorial_steps[step++];
+        fact = fact * model.factorial_steps[step++];
+        xp = xp * X;
+        yp = yp * Y;
+        const float t = (yp - xp) / fact;
+        sum = sum + t;
+        const float u = (yp + xp) / fact;
+        if (!(std::fabs(static_cast<double>(u)) > model.stop_midpoint * std::fabs(static_cast<double>(sum)))) break;
+    }
+    return sum;
+}
+
+std::optional<ReductionFacts> reduction_facts(const std::vector<BoundRow> &rows, std::string *error) {
+    double ulps = -1.0;
+    double largest = -1.0;
+    for (const BoundRow &r : rows) {
+        if (r.routine != "_redupif" || !r.reduced_max) continue;
+        if (!r.bound_ulps) {
+            *error = "the reduction's row '" + r.region + "' has no bound";
+            return std::nullopt;
+        }
+        ulps = std::max(ulps, *r.bound_ulps);
+        largest = std::max(largest, *r.reduced_max);
+    }
+    if (ulps < 0.0) {
+        *error = "no _redupif row gives reduced_max: run 'subrf_accuracy bounds' first";
+        return std::nullopt;
+    }
+    // The file rounds the error to six decimals: the proof takes the most
+    // it may have been. The largest result is a float, written exactly.
+    return ReductionFacts{ulps + 0.5e-6, float_at_least(largest)};
+}
+
+float smallest_reduced_with_multiple() {
+    // Below 1.5 every multiple is 0; with a nonzero multiple the result
+    // differs from x.
+    float smallest = INFINITY;
+    for (std::uint32_t bits = bits_of(1.5f); bits <= bits_of(0x1p24f); ++bits) {
+        const float x = f_of(bits);
+        const float r = _redupif(x);
+        if (r != x) smallest = std::min(smallest, std::fabs(r));
+    }
+    return smallest;
+}
+
+std::vector<ProofDomain> proof_domains(const ReductionFacts &facts) {
+    std::vector<ProofDomain> out;
+    const float pole_x = float_at_least(2.0 * ctansf_pole_half_width() + 1e-7);
+    const float pole_y = 2.0f * float_at_most(ctansf_pole_b());
+    for (const CtansfDomain &d : ctansf_domains()) {
+        const std::string name = proof_domain_of(d.region);
+        if (std::any_of(out.begin(), out.end(), [&](const ProofDomain &p) { return p.name == name; })) continue;
+        if (d.kind == CtansfDomain::Kind::band)
+            out.push_back({name, facts.reduced_max, 2.0f * float_at_most(d.b_lo), 2.0f * float_at_most(d.b_hi), false});
+        else if (d.kind == CtansfDomain::Kind::pole)
+            out.push_back({name, pole_x, 0.0f, pole_y, false});
+        else
+            out.push_back({name, facts.reduced_max, 0.0f, facts.reduced_max, true});
+    }
+    return out;
+}
+
+std::string proof_domain_of(const std::string &region) {
+    for (const CtansfDomain &d : ctansf_domains()) {
+        if (d.region != region) continue;
+        if (d.kind == CtansfDomain::Kind::pole) return "near the poles";
+        if (d.kind == CtansfDomain::Kind::line) return "on the line |2b| = |x|";
+        char name[96];
+        if (d.b_lo == 0.0) std::snprintf(name, sizeof name, "|b| <= %.9g", d.b_hi);
+        else std::snprintf(name, sizeof name, "%.9g < |b| <= %.9g", d.b_lo, d.b_hi);
+        return name;
+    }
+    return {};
+}
+
+namespace {
+
+using Range = std::pair<std::uint32_t, std::uint32_t>;  // bits, both ends in
+
+// [lo, hi] cut at the binades, where the bound's unit changes, with the
+// tiny corner's end as a cut of its own, so that no box but the corner's
+// reaches 0 in both arguments.
+std::vector<Range> binades_of(std::uint32_t lo, std::uint32_t hi) {
+    const std::uint32_t corner = bits_of(TINY_CORNER);
+    std::vector<Range> out;
+    if (lo <= corner) {
+        out.push_back({lo, std::min(corner, hi)});
+        lo = corner + 1;
+    }
+    while (lo <= hi) {
+        const std::uint32_t binade_end = lo | 0x007F'FFFF;
+        out.push_back({lo, std::min(binade_end, hi)});
+        if (binade_end >= hi) break;
+        lo = binade_end + 1;
+    }
+    return out;
+}
+
+// The cells of y that the scan takes one at a time, 2^(shift + coarseness)
+// floats each, the shift by y's binade [2^e, 2^(e+1)): every float from
+// y = 4 up, where the bound hangs on the rounding of y's own powers; 256
+// in [1, 4), where it hangs on x and the refinement splits y as well; twice
+// as many in [0.5, 1), and twice as many again each binade down.
+std::vector<Range> cells_of(std::uint32_t lo, std::uint32_t hi, unsigned coarseness) {
+    std::vector<Range> out;
+    for (const Range &binade : binades_of(lo, hi)) {
+        if (binade.first <= bits_of(TINY_CORNER)) {
+            out.push_back(binade);
+            continue;
+        }
+        const int e = static_cast<int>(binade.first >> 23) - 127;
+        const int shift = e >= 2 ? 0 : e >= 0 ? 8 : 8 - e;
+        const std::uint32_t width = std::uint32_t{1} << std::min(23, shift + static_cast<int>(coarseness));
+        for (std::uint64_t c = binade.first; c <= binade.second; c += width)
+            out.push_back({static_cast<std::uint32_t>(c),
+                           static_cast<std::uint32_t>(std::min<std::uint64_t>(c + width - 1, binade.second))});
+    }
+    return out;
+}
+
+constexpr float X_SPLIT_FROM = 0x1p-6f;  // 0x3C80'0000
+
+struct Refined {
+    Box worst;
+    std::uint64_t evaluated = 0;
+};
+
+// Splits the worst box of the queue until it is a single (x, y), or no
+// larger than enough (nothing below that matters), or the budget is spent.
+Refined refine(const ProofDomain &domain, const SeriesModel &model, const Constants &c, std::priority_queue<Box> boxes,
+               double enough, std::uint64_t budget) {
+    std::uint64_t evaluated = 0;
+    auto evaluate_box = [&](std::uint32_t xl, std::uint32_t xh, std::uint32_t yl, std::uint32_t yh) {
+        ++evaluated;
+        const bool point = xl == xh && (domain.line || yl == yh);
+        if (point) return evaluate_point(model, c, f_of(xl), domain.line ? f_of(xl) : f_of(yl));
+        if (domain.line) return evaluate(domain, c, f_of(xl), f_of(xh), f_of(xl), f_of(xh));
+        return evaluate(domain, c, f_of(xl), f_of(xh), f_of(yl), f_of(yh));
+    };
+    auto push = [&](std::uint32_t xl, std::uint32_t xh, std::uint32_t yl, std::uint32_t yh) {
+        boxes.push({xl, xh, yl, yh, evaluate_box(xl, xh, yl, yh)});
+    };
+    const std::uint32_t corner = bits_of(TINY_CORNER);
+    while (evaluated < budget) {
+        const Box top = boxes.top();
+        if (top.e.ulps <= enough) break;
+        const bool x_splits = top.x_lo < top.x_hi;
+        const bool y_splits = !domain.line && top.y_lo < top.y_hi;
+        const bool in_corner = top.x_hi <= corner && (domain.line || top.y_hi <= corner);
+        if ((!x_splits && !y_splits) || in_corner) break;
+        boxes.pop();
+        const std::uint32_t xm = top.x_lo + (top.x_hi - top.x_lo) / 2;
+        const std::uint32_t ym = top.y_lo + (top.y_hi - top.y_lo) / 2;
+        bool by_x = x_splits;
+        if (x_splits && y_splits) {
+            // The way that lowers the larger half's bound more.
+            const double split_x = std::max(evaluate_box(top.x_lo, xm, top.y_lo, top.y_hi).ulps,
+                                            evaluate_box(xm + 1, top.x_hi, top.y_lo, top.y_hi).ulps);
+            const double split_y = std::max(evaluate_box(top.x_lo, top.x_hi, top.y_lo, ym).ulps,
+                                            evaluate_box(top.x_lo, top.x_hi, ym + 1, top.y_hi).ulps);
+            by_x = split_x <= split_y;
+        }
+        if (by_x) {
+            push(top.x_lo, xm, top.y_lo, top.y_hi);
+            push(xm + 1, top.x_hi, top.y_lo, top.y_hi);
+        } else {
+            push(top.x_lo, top.x_hi, top.y_lo, ym);
+            push(top.x_lo, top.x_hi, ym + 1, top.y_hi);
+        }
+    }
+    return {boxes.top(), evaluated};
+}
+
+}  // namespace
+
+ProvenDomain prove_domain(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts,
+                          const ProofBudget &budget, unsigned threads) {
+    const Constants c = constants_of(model, facts);
+    // x in sixteenths of its binades from X_SPLIT_FROM up, where the bound
+    // varies within a binade, and in whole binades below.
+    std::vector<Range> xs;
+    for (const Range &binade : binades_of(0, bits_of(domain.x_max))) {
+        constexpr std::uint32_t SIXTEENTH = std::uint32_t{1} << 19;  // of a binade's 2^23 floats
+        if (binade.first < bits_of(X_SPLIT_FROM)) {
+            xs.push_back(binade);
+            continue;
+        }
+        for (std::uint64_t x = binade.first; x <= binade.second; x += SIXTEENTH)
+            xs.push_back({static_cast<std::uint32_t>(x),
+                          static_cast<std::uint32_t>(std::min<std::uint64_t>(x + SIXTEENTH - 1, binade.second))});
+    }
+    const auto cells = domain.line ? cells_of(0, bits_of(domain.x_max), budget.coarseness)
+                                   : cells_of(bits_of(domain.y_lo), bits_of(domain.y_hi), budget.coarseness);
+    std::vector<Powers> x_powers;
+    {
+        const UpwardRounding upward;
+        for (const Range &x : xs) x_powers.push_back(powers_of(f_of(x.first), f_of(x.second), c.terms));
+    }
+    // The scan: each cell of y against x cut at its binades (on the line,
+    // the cell itself), every x box's powers computed once.
+    std::vector<std::pair<double, std::uint32_t>> ranked(cells.size());
+    subrf_conformance::for_each_block(
+        cells.size(), threads,
+        [&](unsigned, std::uint64_t begin, std::uint64_t end) {
+            const UpwardRounding upward;
+            for (std::uint64_t i = begin; i < end; ++i) {
+                const float y_lo = f_of(cells[i].first), y_hi = f_of(cells[i].second);
+                const Powers py = powers_of(y_lo, y_hi, c.terms);
+                double worst = 0.0;
+                if (domain.line) {
+                    worst = evaluate(domain, c, py, py, y_lo, y_hi, y_lo, y_hi).ulps;
+                } else {
+                    for (std::size_t j = 0; j < xs.size(); ++j)
+                        worst = std::max(worst, evaluate(domain, c, x_powers[j], py, f_of(xs[j].first),
+                                                         f_of(xs[j].second), y_lo, y_hi)
+                                                    .ulps);
+                }
+                ranked[i] = {worst, static_cast<std::uint32_t>(i)};
+            }
+        },
+        {}, [] { mpfr_free_cache(); }, 1024);
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
+
+    // Branch and bound: the cells in decreasing order of their scanned
+    // bound, each refined until it is no worse than the worst refined so
+    // far; a cell whose scanned bound is no worse than that ends the proof.
+    const UpwardRounding upward;
+    ProvenDomain out;
+    out.boxes = cells.size() * (domain.line ? 1 : xs.size());
+    Box worst{};
+    double proven = 0.0;
+    std::uint64_t refined_cells = 0;
+    for (const auto &[scanned, index] : ranked) {
+        if (scanned <= proven) break;
+        if (refined_cells == budget.refined_cells) {
+            proven = scanned;  // the largest unrefined cell's bound stands
+            worst = {0, 0, cells[index].first, cells[index].second, {scanned, 0, 0, 0, 0, 0, 0}};
+            break;
+        }
+        ++refined_cells;
+        std::priority_queue<Box> boxes;
+        const Range &cell = cells[index];
+        if (domain.line) {
+            boxes.push({cell.first, cell.second, cell.first, cell.second,
+                        evaluate(domain, c, f_of(cell.first), f_of(cell.second), f_of(cell.first),
+                                 f_of(cell.second))});
+        } else {
+            for (const Range &x : xs)
+                boxes.push({x.first, x.second, cell.first, cell.second,
+                            evaluate(domain, c, f_of(x.first), f_of(x.second), f_of(cell.first), f_of(cell.second))});
+        }
+        const Refined r = refine(domain, model, c, std::move(boxes), proven, budget.boxes_a_cell);
+        out.boxes += r.evaluated;
+        if (r.worst.e.ulps > proven) {
+            proven = r.worst.e.ulps;
+            worst = r.worst;
+        }
+    }
+    out.bound_ulps = proven;
+    out.refined_cells = refined_cells;
+    out.cells = cells.size();
+    out.x_lo = f_of(worst.x_lo);
+    out.x_hi = f_of(worst.x_hi);
+    out.y_lo = domain.line ? out.x_lo : f_of(worst.y_lo);
+    out.y_hi = domain.line ? out.x_hi : f_of(worst.y_hi);
+    out.stop_terms = worst.e.stop_terms;
+    out.powers = worst.e.powers;
+    out.factorials = worst.e.factorials;
+    out.roundings = worst.e.roundings;
+    out.tail = worst.e.tail;
+    out.reduction = worst.e.reduction;
+    return out;
+}
+
+double analysed_bound(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts, float x_lo,
+                      float x_hi, float y_lo, float y_hi) {
+    const UpwardRounding upward;
+    return evaluate(domain, constants_of(model, facts), x_lo, x_hi, y_lo, y_hi).ulps;
+}
+
+std::vector<BoundRow> prove_bounds(const std::vector<BoundRow> &rows, const SeriesModel &model,
+                                   const ReductionFacts &facts, const ProofBudget &budget, unsigned threads,
+                                   std::vector<ProvenDomain> *proofs) {
+    const auto domains = proof_domains(facts);
+    // A domain a thread, the ones with the most cells of y first, so that
+    // the threads finish together; one domain alone takes every thread.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < domains.size(); ++i)
+        if (domains[i].name.find(budget.only) != std::string::npos) order.push_back(i);
+    auto cell_count = [&](std::size_t i) {
+        const ProofDomain &d = domains[i];
+        return d.line ? cells_of(0, bits_of(d.x_max), budget.coarseness).size()
+                      : cells_of(bits_of(d.y_lo), bits_of(d.y_hi), budget.coarseness).size();
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return cell_count(i) > cell_count(j); });
+    std::vector<ProvenDomain> proven(domains.size());
+    const unsigned inner = order.size() == 1 ? threads : 1;
+    subrf_conformance::for_each_block(
+        order.size(), order.size() == 1 ? 1 : threads,
+        [&](unsigned, std::uint64_t begin, std::uint64_t end) {
+            for (std::uint64_t k = begin; k < end; ++k)
+                proven[order[k]] = prove_domain(domains[order[k]], model, facts, budget, inner);
+        },
+        {}, [] { mpfr_free_cache(); }, 1);
+    std::vector<BoundRow> out = rows;
+    for (BoundRow &r : out) {
+        if (r.routine != "_ctansf" || r.method != "search") continue;
+        const std::string name = proof_domain_of(r.region);
+        for (std::size_t i = 0; i < domains.size(); ++i)
+            if (domains[i].name == name && proven[i].cells != 0) r.proven_ulps = proven[i].bound_ulps;
+    }
+    if (proofs != nullptr) *proofs = proven;
+    return out;
+}
+
+bool upward_rounding_in_force() {
+    const UpwardRounding upward;
+    // Operands the compiler sees: folded at compile time, these would be
+    // rounded to nearest and give 1 both ways.
+    const double seen_up = 1.0 + 0x1p-60;
+    const double seen_down = dn_add(1.0, 0x1p-60);
+    const double seen_product = (1.0 + 0x1p-52) * (1.0 + 0x1p-52);  // 1 + 2^-51 + 2^-104
+    volatile double hidden_tiny = 0x1p-60;
+    const double tiny = hidden_tiny;
+    return seen_up > 1.0 && seen_down == 1.0 && seen_product > 1.0 + 0x1p-51 && up_add(1.0, tiny) > 1.0 &&
+           dn_add(1.0, tiny) == 1.0 && up_div(1.0, 3.0) > dn_div(1.0, 3.0) && up_mul(tiny, 0x1p-1020) > 0.0 &&
+           dn_mul(tiny, 0x1p-1020) == 0.0;
+}
+
+}  // namespace subrf_accuracy

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// The proven bounds of _ctansf: the prover's rounding, its model of the
+// loop against the routine, its analysis against measured errors, the tiny
+// corner's hand bound, and planted changes to the routine that the proof
+// must notice.
+#include "accuracy.h"
+#include "bounds.h"
+#include "prove.h"
+
+#include <subrf.h>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+using subrf_accuracy::BoundRow;
+
+std::vector<BoundRow> committed() {
+    std::string error;
+    auto rows = subrf_accuracy::read_bounds(SUBRF_BOUNDS_FILE, &error);
+    EXPECT_TRUE(rows.has_value()) << error;
+    return rows.value_or(std::vector<BoundRow>{});
+}
+
+subrf_accuracy::ReductionFacts facts_of(const std::vector<BoundRow> &rows) {
+    std::string error;
+    const auto facts = subrf_accuracy::reduction_facts(rows, &error);
+    EXPECT_TRUE(facts.has_value()) << error;
+    return facts.value_or(subrf_accuracy::ReductionFacts{1.0, 2.0f});
+}
+
+float f(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+
+// What the loop is given: the reduced |x| (its sign plays no part) and y.
+float reduced_x(float a) { return std::fabs(_redupif(std::fabs(a + a))); }
+float y_of(float b) { return std::fabs(b + b); }
+
+TEST(Prove, UpwardRoundingIsInForceInTheProver) { EXPECT_TRUE(subrf_accuracy::upward_rounding_in_force()); }
+
+// Inputs of every kind of stop: after one pass (0, tiny), after a few, the
+// ninth pass (5i), a reduction beyond pi/2, near a pole, on the line.
+struct Input {
+    std::uint32_t re;
+    std::uint32_t im;
+};
+const Input LOOP_INPUTS[] = {
+    {0x0000'0000, 0x0000'0000},  // 0: one pass, 0/0 ends it
+    {0x3F00'0000, 0x0000'0000},  // 0.5: three passes
+    {0x0000'0000, 0x3F80'0000},  // i: four passes
+    {0x3FC0'0000, 0x3DCC'CCCD},  // 1.5 + 0.1i: odd multiple
+    {0x3F49'0FDB, 0x0000'0000},  // pi/4 rounded: reduces to -1.57079625
+    {0x4040'0000, 0x4040'0000},  // 3 + 3i: seven passes
+    {0x0000'0000, 0x40A0'0000},  // 5i: the ninth pass
+    {0x4B00'0000, 0x40D9'799A},  // 2^23 + 6.79609394i: the top of the range
+    {0x2B80'0000, 0x2B00'0000},  // both in the tiny corner
+    {0x4A48'5EFE, 0x3F00'0000},  // 3282879.5 + 0.5i: a multiple of pi in the millions
+    {0x3FC9'0FDB, 0x3C23'D70A},  // pi/2 + 0.01i: next to the pole
+    {0x3E4C'CCCD, 0x3E4C'CCCD},  // 0.2 + 0.2i: on the line
+};
+
+TEST(Prove, TheModelOfTheLoopIsTheRoutine) {
+    const auto model = subrf_accuracy::ctansf_series_model();
+    std::mt19937_64 g(0x5EED);
+    std::vector<Input> inputs(std::begin(LOOP_INPUTS), std::end(LOOP_INPUTS));
+    std::uniform_real_distribution<float> band(0.0f, 6.79f);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t a = static_cast<std::uint32_t>(g()) % 0x4B00'0001u;  // |a| <= 2^23
+        inputs.push_back({a, bits(band(g))});
+    }
+    for (const Input &in : inputs) {
+        const float a = f(in.re), b = f(in.im);
+        const float routine = _ctansf(std::complex<float>(a, b));
+        const float modelled = subrf_accuracy::series_of_model(model, reduced_x(a), y_of(b));
+        ASSERT_EQ(bits(modelled), bits(routine)) << std::hex << in.re << " " << in.im;
+    }
+}
+
+// The hand bound of the tiny corner, x and y at most 2^-40: subnormal,
+// normal, powers of two and their neighbours, the corner's edge.
+TEST(Prove, TheTinyCornersHandBoundHolds) {
+    // Parts up to 2^-41, so that |2a| and |2b| are at most 2^-40.
+    const std::uint32_t parts[] = {0x0000'0000, 0x0000'0001, 0x0000'0003, 0x0040'0000, 0x007F'FFFF,
+                                   0x0080'0000, 0x0080'0001, 0x0C00'0000, 0x1F7F'FFFF, 0x1F80'0000,
+                                   0x2000'0001, 0x2A3F'FFFF, 0x2A40'0000, 0x2AFF'FFFF, 0x2B00'0000};
+    double worst = 0.0, worst_line = 0.0;
+    std::mt19937_64 g(7);
+    std::vector<std::pair<float, float>> inputs;
+    for (std::uint32_t re : parts)
+        for (std::uint32_t im : parts) inputs.push_back({f(re), f(im)});
+    for (int i = 0; i < 4000; ++i) {
+        inputs.push_back({f(static_cast<std::uint32_t>(g() % 0x2B00'0001u)), f(static_cast<std::uint32_t>(g() % 0x2B00'0001u))});
+        const float a = f(static_cast<std::uint32_t>(g() % 0x2B00'0001u));
+        inputs.push_back({a, a});  // the line
+    }
+    for (const auto &[a, b] : inputs) {
+        ASSERT_LE(reduced_x(a), subrf_accuracy::TINY_CORNER);
+        ASSERT_LE(y_of(b), subrf_accuracy::TINY_CORNER);
+        const double e = subrf_accuracy::ctansf_error_at(a, b);
+        EXPECT_LE(e, subrf_accuracy::TINY_CORNER_BOUND) << a << " " << b;
+        worst = std::max(worst, e);
+        if (reduced_x(a) == y_of(b)) {
+            EXPECT_LE(e, subrf_accuracy::TINY_CORNER_LINE_BOUND) << a;
+            worst_line = std::max(worst_line, e);
+        }
+    }
+    // The table reaches errors that the bounds have to hold.
+    EXPECT_GT(worst, 0.5);
+    EXPECT_GT(worst_line, 0.25);
+}
+
+// The proof's domain of each searched region, and its rows.
+const subrf_accuracy::ProofDomain *domain_named(const std::vector<subrf_accuracy::ProofDomain> &domains,
+                                                const std::string &name) {
+    for (const auto &d : domains)
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+TEST(Prove, EverySearchedRegionHasAProvenBoundAboveItsWorstFound) {
+    int rows = 0;
+    for (const BoundRow &r : committed()) {
+        if (r.routine != "_ctansf" || r.method != "search") continue;
+        ++rows;
+        ASSERT_TRUE(r.proven_ulps.has_value()) << r.region;
+        EXPECT_LE(*r.bound_ulps, *r.proven_ulps) << r.region;
+        ASSERT_TRUE(r.re && r.im);
+        EXPECT_LE(subrf_accuracy::ctansf_error_at(f(*r.re), f(*r.im)), *r.proven_ulps) << r.region;
+        EXPECT_FALSE(subrf_accuracy::proof_domain_of(r.region).empty()) << r.region;
+    }
+    EXPECT_GT(rows, 0);
+}
+
+// A small search's best points, each against its region's proven bound.
+TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
+    const auto rows = committed();
+    subrf_accuracy::SearchBudget budget;
+    budget.starts = 200;
+    budget.a_sweep_half_width = 32;
+    budget.b_sweep_half_width = 64;
+    budget.b_scan_points = 512;
+    budget.b_scan_every = 512;
+    budget.b_targeted = 16;
+    int points = 0;
+    for (const auto &s : subrf_accuracy::search_ctansf(budget, 4)) {
+        const BoundRow *row = subrf_accuracy::find_row(rows, "_ctansf", s.region);
+        ASSERT_NE(row, nullptr) << s.region;
+        ASSERT_TRUE(row->proven_ulps.has_value()) << s.region;
+        EXPECT_LE(s.worst_ulps, *row->proven_ulps) << s.region;
+        for (const auto &[re, im] : s.best_points) {
+            EXPECT_LE(subrf_accuracy::ctansf_error_at(f(re), f(im)), *row->proven_ulps) << s.region;
+            ++points;
+        }
+    }
+    EXPECT_GT(points, 100);
+}
+
+// The analysis itself, without the exact evaluation at single points, over
+// small boxes around measured inputs: the searched worst of every region and
+// random inputs of every domain.
+TEST(Prove, TheAnalysisBoundsTheMeasuredErrorAroundEachInput) {
+    const auto rows = committed();
+    const auto facts = facts_of(rows);
+    const auto model = subrf_accuracy::ctansf_series_model();
+    const auto domains = subrf_accuracy::proof_domains(facts);
+    auto check = [&](const subrf_accuracy::ProofDomain &d, float a, float b) {
+        const float x = reduced_x(a), y = d.line ? x : y_of(b);
+        auto around = [](float v, int floats) {
+            const std::int64_t lo = std::max<std::int64_t>(0, std::int64_t{bits(v)} - floats);
+            return std::pair{f(static_cast<std::uint32_t>(lo)), f(bits(v) + static_cast<std::uint32_t>(floats))};
+        };
+        const auto [x_lo, x_hi] = around(x, 8);
+        const auto [y_lo, y_hi] = d.line ? std::pair{x_lo, x_hi} : around(y, 8);
+        const double bound = subrf_accuracy::analysed_bound(d, model, facts, x_lo, x_hi, y_lo, y_hi);
+        const double error = subrf_accuracy::ctansf_error_at(a, d.line ? x * 0.5f : b);
+        EXPECT_LE(error, bound) << d.name << ": " << a << " + " << b << "i";
+    };
+    for (const BoundRow &r : rows) {
+        if (r.routine != "_ctansf" || r.method != "search") continue;
+        const auto *d = domain_named(domains, subrf_accuracy::proof_domain_of(r.region));
+        ASSERT_NE(d, nullptr) << r.region;
+        check(*d, f(*r.re), f(*r.im));
+    }
+    std::mt19937_64 g(23);
+    for (const auto &d : domains) {
+        std::uniform_real_distribution<float> b_in(0.5f * d.y_lo, 0.5f * d.y_hi);
+        for (int i = 0; i < 200; ++i) {
+            float a = (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
+                                : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+            if (d.name == "near the poles")  // a next to (k + 1/2) pi
+                a = static_cast<float>((std::floor(a / 3.14159265) + 0.5) * 3.14159265 +
+                                       std::uniform_real_distribution<double>(-0.07, 0.07)(g));
+            if (reduced_x(a) > d.x_max) continue;
+            check(d, a, b_in(g));
+        }
+    }
+}
+
+// Planted changes: a later stop and a wrong factorial step each make the
+// model differ from the routine, and move the proven bound of a band.
+TEST(Prove, PlantedChangesToTheLoopMoveTheBound) {
+    const auto rows = committed();
+    const auto facts = facts_of(rows);
+    const auto domains = subrf_accuracy::proof_domains(facts);
+    const auto *band = domain_named(domains, "1 < |b| <= 1.25");
+    ASSERT_NE(band, nullptr);
+    subrf_accuracy::ProofBudget budget;
+    budget.coarseness = 12;
+    const auto routine = subrf_accuracy::ctansf_series_model();
+    const double proven = subrf_accuracy::prove_domain(*band, routine, facts, budget, 4).bound_ulps;
+
+    auto earlier_stop = routine;
+    earlier_stop.stop_midpoint *= 256;  // a tolerance of 7.7e-6 for 3.0e-8
+    auto wrong_step = routine;
+    wrong_step.factorial_steps[13] = 28.0f;  // 2 * 14! for 14!
+    for (const auto *planted : {&earlier_stop, &wrong_step}) {
+        bool differs = false;
+        for (float b = 0.5f; b < 1.25f && !differs; b += 0.01f)
+            differs = bits(subrf_accuracy::series_of_model(*planted, reduced_x(0.65f), y_of(b))) !=
+                      bits(_ctansf(std::complex<float>(0.65f, b)));
+        EXPECT_TRUE(differs);
+        const double moved = subrf_accuracy::prove_domain(*band, *planted, facts, budget, 4).bound_ulps;
+        EXPECT_GT(moved, proven + 0.5);
+    }
+}
+
+}  // namespace
