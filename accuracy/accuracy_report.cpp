@@ -45,6 +45,7 @@
 
 #include <subrf.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <complex>
@@ -203,12 +204,21 @@ int print_proof(const subrf_accuracy::ProofBudget &budget, unsigned threads) {
                      static_cast<double>(off_zero));
         return 1;
     }
+    // A DOMAIN that names none would write a file with every proven bound
+    // emptied: refused, with the names that can be given.
+    const auto domains = subrf_accuracy::proof_domains(*facts);
+    if (std::none_of(domains.begin(), domains.end(),
+                     [&](const auto &d) { return d.name.find(budget.only) != std::string::npos; })) {
+        std::fprintf(stderr, "subrf_accuracy: prove: no domain's name holds '%.40s'; the domains:\n",
+                     budget.only.c_str());
+        for (const auto &d : domains) std::fprintf(stderr, "  %s\n", d.name.c_str());
+        return 2;
+    }
     const auto start = std::chrono::steady_clock::now();
     std::vector<subrf_accuracy::ProvenDomain> proofs;
     const auto proven = subrf_accuracy::prove_bounds(*rows, subrf_accuracy::ctansf_series_model(), *facts, budget,
                                                      threads, &proofs);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto domains = subrf_accuracy::proof_domains(*facts);
     std::fprintf(stderr, "domain\tproven_ulps\tx_lo\tx_hi\ty_lo\ty_hi\tterms\tpowers\tfactorials\troundings\ttail\t"
                          "reduction\tboxes\tcells\trefined\n");
     for (std::size_t i = 0; i < proofs.size(); ++i) {
