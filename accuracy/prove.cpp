@@ -777,7 +777,13 @@ std::vector<BoundRow> prove_bounds(const std::vector<BoundRow> &rows, const Seri
         return d.line ? cells_of(0, bits_of(d.x_max), budget.coarseness).size()
                       : cells_of(bits_of(d.y_lo), bits_of(d.y_hi), budget.coarseness).size();
     };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return cell_count(i) > cell_count(j); });
+    // Ties keep the domains' own order. (std::stable_sort would do the
+    // same, but clang 19 with GCC 12's library warns of the temporary
+    // buffer it takes.)
+    std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+        const auto ci = cell_count(i), cj = cell_count(j);
+        return ci != cj ? ci > cj : i < j;
+    });
     std::vector<ProvenDomain> proven(domains.size());
     const unsigned inner = order.size() == 1 ? threads : 1;
     subrf_conformance::for_each_block(
