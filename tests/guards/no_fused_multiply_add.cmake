@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: MIT
+# Fails if the code holds a fused multiply-add instruction (x86-64's FMA3
+# and AVX-512 forms; AArch64's scalar and NEON forms; PowerPC's, VSX's and
+# RISC-V's): the routines round every product by itself, on every path.
+#   cmake -DOBJDUMP=... -DCODE=library-or-object... -P no_fused_multiply_add.cmake
+execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${CODE} RESULT_VARIABLE status
+  OUTPUT_VARIABLE listing ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -d ${CODE} failed: ${err}")
+endif()
+string(REGEX MATCHALL "\n[^\n]*[ \t](v?fn?m(add|sub)[a-z0-9.]*|fml[as][a-z0-9]*|x[sv]n?m(add|sub)[a-z0-9]*)[ \t][^\n]*"
+  fused "${listing}")
+string(LENGTH "${listing}" size)
+if(size LESS 1000)
+  message(FATAL_ERROR "${OBJDUMP} shows almost no code in ${CODE}")
+endif()
+if(fused)
+  list(LENGTH fused count)
+  list(SUBLIST fused 0 5 first)
+  message(FATAL_ERROR "${count} fused multiply-add instructions in ${CODE}, as:${first}")
+endif()
+message("no fused multiply-add in ${CODE}")
