@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The paths of the array entry points, for the tests and the check. The
-// library exports these three functions, but they are not part of its
+// library exports these four functions, but they are not part of its
 // interface: the header does not declare them, and they may change in any
 // release.
 #ifndef SUBRF_CONFORMANCE_ARRAY_PATHS_H
@@ -15,6 +15,9 @@ extern "C" {
 const char *subrf_internal_array_path_name(int path);
 // 1 where this CPU runs the path.
 int subrf_internal_array_path_runs(int path);
+// The elements the path takes at once for "redupif", "ctansf" or
+// "cchshf": 1 for a loop of the scalar routine, 0 for none such.
+int subrf_internal_array_path_lanes(int path, const char *routine);
 // The entry points take `path` from now on (-1: choose as a first call
 // does); returns the path taken until now, or -1, changing nothing, for
 // a path this CPU does not run.

@@ -51,17 +51,40 @@ struct SweepFinding {
     bool pass = false;
 };
 
+// One path of the array entry points: every known case through the
+// arrays on it, and the sweeps of _redupif and _cchshf through them. A
+// routine whose array the path takes as the loop of the scalar routine is
+// that loop on every path, swept once, on the path "scalar".
+struct ArrayPathFinding {
+    std::string path;
+    bool runs = false;       // this CPU runs it; a path it does not run is skipped
+    bool chosen = false;     // the path the entry points take on this CPU
+    int lanes = 1;           // elements at once, the widest of its routines
+    int cases = 0;
+    int cases_matched = 0;
+    std::vector<CaseFinding> mismatches;
+    std::vector<SweepFinding> sweeps;
+    std::vector<std::string> scalar_loops;  // routines swept on the path "scalar" instead
+    bool pass = false;
+};
+
 struct CheckReport {
     bool follows_platform = false;
     std::vector<CaseFinding> cases;
     std::vector<SweepFinding> sweeps;
+    std::vector<ArrayPathFinding> array_paths;
     bool pass = false;  // every finding passes
 };
 
 // Every known case, each sign of the complex ones included.
 std::vector<CaseFinding> check_cases();
 
-// The cases and the sweeps of _redupif and _cchshf.
+// Every known case through the arrays on each path this CPU runs, and the
+// sweeps through them.
+std::vector<ArrayPathFinding> check_array_paths(const CheckOptions &options);
+
+// The cases and the sweeps of _redupif and _cchshf, through the scalar
+// routines and through the arrays on every path.
 CheckReport run_check(const CheckOptions &options);
 
 // The report as text: the mismatches, a line per routine and sweep, and

@@ -453,6 +453,25 @@ extern "C" SUBRF_API int subrf_internal_array_path_runs(int path) {
     return path >= 0 && path < PATH_COUNT && cpu_runs(static_cast<Path>(path));
 }
 
+// How many elements the path takes at once for the routine ("redupif",
+// "ctansf" or "cchshf"): 1 where it takes the loop of the scalar routine,
+// 0 for no such path or routine.
+extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *routine) {
+    if (path < 0 || path >= PATH_COUNT) return 0;
+    const bool lanes = std::strcmp(routine, "redupif") == 0 || std::strcmp(routine, "ctansf") == 0;
+    if (!lanes) return std::strcmp(routine, "cchshf") == 0 ? 1 : 0;
+    switch (path) {
+#if SUBRF_ARRAY_X86_64
+    case SSE2: return static_cast<int>(sse2::LANES);
+    case AVX2: return static_cast<int>(avx2::LANES);
+    case AVX512: return static_cast<int>(avx512::LANES);
+#elif SUBRF_ARRAY_NEON
+    case NEON: return static_cast<int>(neon::LANES);
+#endif
+    default: return 1;
+    }
+}
+
 // The entry points take `path` from here on, or choose again where it is
 // -1; returns the path taken until now, or -1 (and changes nothing) for a
 // path this CPU does not run.
