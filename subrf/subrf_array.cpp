@@ -190,6 +190,45 @@ inline bool any(Mask m) { return _mm_movemask_ps(m) != 0; }
 inline Floats select(Mask m, Floats if_set, Floats if_clear) {
     return _mm_or_ps(_mm_and_ps(m, if_set), _mm_andnot_ps(m, if_clear));
 }
+// For the pair: double lanes, their masks, and their bits.
+using Bits = __m128i;
+using DoubleMask = __m128d;
+inline Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
+inline Doubles divide(Doubles a, Doubles b) { return _mm_div_pd(a, b); }
+inline Doubles absolute(Doubles a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
+inline DoubleMask at_most(Doubles a, Doubles b) { return _mm_cmple_pd(a, b); }
+inline DoubleMask at_least(Doubles a, Doubles b) { return _mm_cmpge_pd(a, b); }
+inline Doubles select(DoubleMask m, Doubles if_set, Doubles if_clear) {
+    return _mm_or_pd(_mm_and_pd(m, if_set), _mm_andnot_pd(m, if_clear));
+}
+inline DoubleMask both(DoubleMask a, DoubleMask b) { return _mm_and_pd(a, b); }
+inline DoubleMask either(DoubleMask a, DoubleMask b) { return _mm_or_pd(a, b); }
+inline DoubleMask inverse(DoubleMask a) { return _mm_xor_pd(a, _mm_castsi128_pd(_mm_set1_epi32(-1))); }
+inline Bits bits_of(Doubles d) { return _mm_castpd_si128(d); }
+inline Doubles doubles_of(Bits b) { return _mm_castsi128_pd(b); }
+inline Bits splat_bits(std::uint64_t b) { return _mm_set1_epi64x(static_cast<long long>(b)); }
+inline Bits add_bits(Bits a, Bits b) { return _mm_add_epi64(a, b); }
+inline Bits subtract_bits(Bits a, Bits b) { return _mm_sub_epi64(a, b); }
+inline Bits and_bits(Bits a, Bits b) { return _mm_and_si128(a, b); }
+template <int N> inline Bits shift_left_bits(Bits a) { return _mm_slli_epi64(a, N); }
+template <int N> inline Bits shift_right_bits(Bits a) { return _mm_srli_epi64(a, N); }
+// SSE2 has no 64-bit comparison; both sides are below 2^31 here, so the
+// low halves decide, and their verdict is copied to the high halves.
+inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
+    const Bits low = _mm_cmpgt_epi32(a, splat_bits(b));
+    return _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
+}
+inline Doubles table_lookup(const double *table, Bits index) {
+    const auto first = static_cast<std::size_t>(_mm_cvtsi128_si64(index));
+    const auto second = static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+    return _mm_set_pd(table[second], table[first]);
+}
+inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
+    return _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0));
+}
+inline Mask at_most(Floats a, Floats b) { return _mm_cmple_ps(a, b); }
+inline Mask at_least(Floats a, Floats b) { return _mm_cmpge_ps(a, b); }
+inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace sse2
@@ -239,9 +278,9 @@ SUBRF_LANES_TARGET inline Floats narrow(Doubles low, Doubles high) {
 SUBRF_LANES_TARGET inline Doubles splat_double(double d) { return _mm256_set1_pd(d); }
 SUBRF_LANES_TARGET inline Doubles subtract(Doubles a, Doubles b) { return _mm256_sub_pd(a, b); }
 SUBRF_LANES_TARGET inline Doubles multiply(Doubles a, Doubles b) { return _mm256_mul_pd(a, b); }
-// Each 64-bit mask lane narrowed to 32 bits as the doubles were.
+SUBRF_LANES_TARGET inline Mask narrow_mask(__m256d low, __m256d high);
 SUBRF_LANES_TARGET inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
-    return narrow(_mm256_cmp_pd(a_low, b_low, _CMP_GT_OQ), _mm256_cmp_pd(a_high, b_high, _CMP_GT_OQ));
+    return narrow_mask(_mm256_cmp_pd(a_low, b_low, _CMP_GT_OQ), _mm256_cmp_pd(a_high, b_high, _CMP_GT_OQ));
 }
 SUBRF_LANES_TARGET inline Mask all_lanes() { return _mm256_castsi256_ps(_mm256_set1_epi32(-1)); }
 SUBRF_LANES_TARGET inline Mask both(Mask a, Mask b) { return _mm256_and_ps(a, b); }
@@ -249,6 +288,48 @@ SUBRF_LANES_TARGET inline bool any(Mask m) { return _mm256_movemask_ps(m) != 0; 
 SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) {
     return _mm256_blendv_ps(if_clear, if_set, m);
 }
+// For the pair: double lanes, their masks, and their bits.
+using Bits = __m256i;
+using DoubleMask = __m256d;
+SUBRF_LANES_TARGET inline Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles divide(Doubles a, Doubles b) { return _mm256_div_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles absolute(Doubles a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+SUBRF_LANES_TARGET inline DoubleMask at_most(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+SUBRF_LANES_TARGET inline DoubleMask at_least(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+SUBRF_LANES_TARGET inline Doubles select(DoubleMask m, Doubles if_set, Doubles if_clear) {
+    return _mm256_blendv_pd(if_clear, if_set, m);
+}
+SUBRF_LANES_TARGET inline DoubleMask both(DoubleMask a, DoubleMask b) { return _mm256_and_pd(a, b); }
+SUBRF_LANES_TARGET inline DoubleMask either(DoubleMask a, DoubleMask b) { return _mm256_or_pd(a, b); }
+SUBRF_LANES_TARGET inline DoubleMask inverse(DoubleMask a) {
+    return _mm256_xor_pd(a, _mm256_castsi256_pd(_mm256_set1_epi32(-1)));
+}
+SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm256_castpd_si256(d); }
+SUBRF_LANES_TARGET inline Doubles doubles_of(Bits b) { return _mm256_castsi256_pd(b); }
+SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm256_set1_epi64x(static_cast<long long>(b)); }
+SUBRF_LANES_TARGET inline Bits add_bits(Bits a, Bits b) { return _mm256_add_epi64(a, b); }
+SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm256_sub_epi64(a, b); }
+SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm256_and_si256(a, b); }
+template <int N> SUBRF_LANES_TARGET inline Bits shift_left_bits(Bits a) { return _mm256_slli_epi64(a, N); }
+template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm256_srli_epi64(a, N); }
+// A signed comparison: both sides are below 2^63 here.
+SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
+    return _mm256_castsi256_pd(_mm256_cmpgt_epi64(a, splat_bits(b)));
+}
+SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
+    return _mm256_i64gather_pd(table, index, 8);
+}
+// The low half of each 64-bit lane, in order: integer moves, no
+// conversion of the all-ones patterns, which are NaNs.
+SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
+    const __m256i even = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const __m256i l = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(low), even);
+    const __m256i h = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(high), even);
+    return _mm256_castsi256_ps(_mm256_permute2x128_si256(l, h, 0x20));
+}
+SUBRF_LANES_TARGET inline Mask at_most(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
+SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace avx2
@@ -320,6 +401,42 @@ SUBRF_LANES_TARGET inline bool any(Mask m) { return m != 0; }
 SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) {
     return _mm512_mask_blend_ps(m, if_clear, if_set);
 }
+// For the pair: double lanes, their masks, and their bits.
+using Bits = __m512i;
+using DoubleMask = __mmask8;
+SUBRF_LANES_TARGET inline Doubles add(Doubles a, Doubles b) { return _mm512_add_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles divide(Doubles a, Doubles b) { return _mm512_div_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles absolute(Doubles a) {
+    return _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(a), _mm512_set1_epi64(0x7FFF'FFFF'FFFF'FFFF)));
+}
+SUBRF_LANES_TARGET inline DoubleMask at_most(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
+SUBRF_LANES_TARGET inline DoubleMask at_least(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
+SUBRF_LANES_TARGET inline Doubles select(DoubleMask m, Doubles if_set, Doubles if_clear) {
+    return _mm512_mask_blend_pd(m, if_clear, if_set);
+}
+SUBRF_LANES_TARGET inline DoubleMask both(DoubleMask a, DoubleMask b) { return static_cast<DoubleMask>(a & b); }
+SUBRF_LANES_TARGET inline DoubleMask either(DoubleMask a, DoubleMask b) { return static_cast<DoubleMask>(a | b); }
+SUBRF_LANES_TARGET inline DoubleMask inverse(DoubleMask a) { return static_cast<DoubleMask>(~a); }
+SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm512_castpd_si512(d); }
+SUBRF_LANES_TARGET inline Doubles doubles_of(Bits b) { return _mm512_castsi512_pd(b); }
+SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm512_set1_epi64(static_cast<long long>(b)); }
+SUBRF_LANES_TARGET inline Bits add_bits(Bits a, Bits b) { return _mm512_add_epi64(a, b); }
+SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm512_sub_epi64(a, b); }
+SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm512_and_si512(a, b); }
+template <int N> SUBRF_LANES_TARGET inline Bits shift_left_bits(Bits a) { return _mm512_slli_epi64(a, N); }
+template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm512_srli_epi64(a, N); }
+SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
+    return _mm512_cmpgt_epu64_mask(a, splat_bits(b));
+}
+SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
+    return _mm512_i64gather_pd(index, table, 8);
+}
+SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
+    return static_cast<Mask>(static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 8));
+}
+SUBRF_LANES_TARGET inline Mask at_most(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_LE_OQ); }
+SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_GE_OQ); }
+SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return m; }
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace avx512
@@ -378,6 +495,37 @@ inline Mask all_lanes() { return vdupq_n_u32(0xFFFF'FFFF); }
 inline Mask both(Mask a, Mask b) { return vandq_u32(a, b); }
 inline bool any(Mask m) { return vmaxvq_u32(m) != 0; }
 inline Floats select(Mask m, Floats if_set, Floats if_clear) { return vbslq_f32(m, if_set, if_clear); }
+// For the pair: double lanes, their masks, and their bits.
+using Bits = uint64x2_t;
+using DoubleMask = uint64x2_t;
+inline Doubles add(Doubles a, Doubles b) { return vaddq_f64(a, b); }
+inline Doubles divide(Doubles a, Doubles b) { return vdivq_f64(a, b); }
+inline Doubles absolute(Doubles a) { return vabsq_f64(a); }
+inline DoubleMask at_most(Doubles a, Doubles b) { return vcleq_f64(a, b); }
+inline DoubleMask at_least(Doubles a, Doubles b) { return vcgeq_f64(a, b); }
+inline Doubles select(DoubleMask m, Doubles if_set, Doubles if_clear) { return vbslq_f64(m, if_set, if_clear); }
+inline DoubleMask both(DoubleMask a, DoubleMask b) { return vandq_u64(a, b); }
+inline DoubleMask either(DoubleMask a, DoubleMask b) { return vorrq_u64(a, b); }
+inline DoubleMask inverse(DoubleMask a) { return veorq_u64(a, vdupq_n_u64(~std::uint64_t{0})); }
+inline Bits bits_of(Doubles d) { return vreinterpretq_u64_f64(d); }
+inline Doubles doubles_of(Bits b) { return vreinterpretq_f64_u64(b); }
+inline Bits splat_bits(std::uint64_t b) { return vdupq_n_u64(b); }
+inline Bits add_bits(Bits a, Bits b) { return vaddq_u64(a, b); }
+inline Bits subtract_bits(Bits a, Bits b) { return vsubq_u64(a, b); }
+inline Bits and_bits(Bits a, Bits b) { return vandq_u64(a, b); }
+template <int N> inline Bits shift_left_bits(Bits a) { return vshlq_n_u64(a, N); }
+template <int N> inline Bits shift_right_bits(Bits a) { return vshrq_n_u64(a, N); }
+inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) { return vcgtq_u64(a, splat_bits(b)); }
+inline Doubles table_lookup(const double *table, Bits index) {
+    return vcombine_f64(vld1_f64(table + vgetq_lane_u64(index, 0)), vld1_f64(table + vgetq_lane_u64(index, 1)));
+}
+inline Mask narrow_mask(DoubleMask low, DoubleMask high) { return vcombine_u32(vmovn_u64(low), vmovn_u64(high)); }
+inline Mask at_most(Floats a, Floats b) { return vcleq_f32(a, b); }
+inline Mask at_least(Floats a, Floats b) { return vcgeq_f32(a, b); }
+inline unsigned lane_bits(Mask m) {
+    const uint32x4_t weights = {1, 2, 4, 8};
+    return vaddvq_u32(vandq_u32(m, weights));
+}
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace neon
@@ -436,9 +584,21 @@ extern "C" void subrf_ctansf_array(std::size_t n, const float *z, float *result)
     }
 }
 
-// The pair's vector paths are still to come: every path takes the loop of
-// the scalar routine, which gives the same bits.
+// A build on the platform's expf, coshf and sinhf takes the loop of the
+// scalar routine on every path: its results are the platform's.
 extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+#if !SUBRF_HOST_LIBM
+    switch (path_in_use()) {
+#if SUBRF_ARRAY_X86_64
+    case SSE2: return sse2::cchshf_array(n, x, cosh_x, sinh_x);
+    case AVX2: return avx2::cchshf_array(n, x, cosh_x, sinh_x);
+    case AVX512: return avx512::cchshf_array(n, x, cosh_x, sinh_x);
+#elif SUBRF_ARRAY_NEON
+    case NEON: return neon::cchshf_array(n, x, cosh_x, sinh_x);
+#endif
+    default: break;
+    }
+#endif
     cchshf_scalar_loop(n, x, cosh_x, sinh_x);
 }
 
@@ -458,7 +618,8 @@ extern "C" SUBRF_API int subrf_internal_array_path_runs(int path) {
 // 0 for no such path or routine.
 extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *routine) {
     if (path < 0 || path >= PATH_COUNT) return 0;
-    const bool lanes = std::strcmp(routine, "redupif") == 0 || std::strcmp(routine, "ctansf") == 0;
+    const bool lanes = std::strcmp(routine, "redupif") == 0 || std::strcmp(routine, "ctansf") == 0 ||
+                       (std::strcmp(routine, "cchshf") == 0 && !SUBRF_HOST_LIBM);
     if (!lanes) return std::strcmp(routine, "cchshf") == 0 ? 1 : 0;
     switch (path) {
 #if SUBRF_ARRAY_X86_64

@@ -99,3 +99,119 @@ SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float
     store(block, ctansf_lanes(a, b));
     std::memcpy(result + i, block, (n - i) * sizeof(float));
 }
+
+#if !SUBRF_HOST_LIBM
+
+// e^x in double lanes, by the scalar fast path's own steps, for
+// EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND: k in the low bits of the
+// shifted sum, the table's entry with 2^(k >> 5) put into its exponent
+// field, and the polynomial in r.
+SUBRF_LANES_TARGET inline Doubles exp_lanes(Doubles x) {
+    const Doubles shifted = add(multiply(x, splat_double(THIRTY_TWO_OVER_LN2)), splat_double(ROUND_TO_INTEGER));
+    const Bits k_bits = bits_of(shifted);
+    const Doubles k = subtract(shifted, splat_double(ROUND_TO_INTEGER));
+    const Doubles r = subtract(subtract(x, multiply(k, splat_double(LN2_OVER_32_HI))),
+                               multiply(k, splat_double(LN2_OVER_32_LO)));
+    const Bits entry = bits_of(table_lookup(EXP2_J_OVER_32, and_bits(k_bits, splat_bits(31))));
+    const Doubles scale = doubles_of(add_bits(entry, shift_left_bits<52>(shift_right_bits<5>(k_bits))));
+    const Doubles r2 = multiply(r, r);
+    const Doubles high = add(splat_double(EXP_C4), multiply(r, splat_double(EXP_C5)));
+    const Doubles low = add(splat_double(EXP_C2), multiply(r, splat_double(EXP_C3)));
+    const Doubles p = add(r, multiply(r2, add(low, multiply(r2, high))));
+    return add(scale, multiply(scale, p));
+}
+
+// sinh s for |s| <= SINH_POLYNOMIAL_LIMIT, as the scalar polynomial.
+SUBRF_LANES_TARGET inline Doubles sinh_polynomial_lanes(Doubles s) {
+    const Doubles s2 = multiply(s, s);
+    Doubles p = add(splat_double(SINH_S3), multiply(s2, splat_double(SINH_S4)));
+    p = add(splat_double(SINH_S2), multiply(s2, p));
+    p = add(splat_double(SINH_S1), multiply(s2, p));
+    p = add(splat_double(SINH_S0), multiply(s2, p));
+    return add(s, multiply(multiply(s, s2), p));
+}
+
+// The fast path's rounding test where the float is normal; a lane whose
+// float would be subnormal or zero fails it here and goes to the scalar
+// routine, which has the test for those.
+SUBRF_LANES_TARGET inline DoubleMask rounds_alike_lanes(Doubles y) {
+    const DoubleMask normal = at_least(absolute(y), splat_double(0x1p-126));
+    const Bits low = and_bits(subtract_bits(bits_of(y), splat_bits(ROUNDING_MIDPOINT - ROUNDING_MARGIN)),
+                              splat_bits(ROUNDING_LOW_BITS));
+    return both(normal, exceeds_bits(low, 2 * ROUNDING_MARGIN));
+}
+
+// cosh/sinh in double lanes for one half of the float lanes: the small
+// branch's coshf from e^|x| and sinhf from the polynomial, the other
+// branch's expf; and where every result passed the rounding test.
+struct PairHalf {
+    Doubles first;   // cosh x on the small branch, e^x on the other
+    Doubles second;  // sinh x on the small branch
+    DoubleMask rounds_alike;
+};
+
+SUBRF_LANES_TARGET inline PairHalf cchshf_half(Doubles x) {
+    const Doubles magnitude = absolute(x);
+    const DoubleMask small = at_most(magnitude, splat_double(CCHSH_SMALL_LIMIT));
+    const Doubles e = exp_lanes(select(small, magnitude, x));
+    const Doubles cosh_small = multiply(splat_double(0.5), add(e, divide(splat_double(1.0), e)));
+    const Doubles first = select(small, cosh_small, e);
+    const Doubles second = sinh_polynomial_lanes(x);
+    const DoubleMask second_ok = either(rounds_alike_lanes(second), inverse(small));
+    return {first, second, both(rounds_alike_lanes(first), second_ok)};
+}
+
+// _cchshf in every lane that the fast path decides; the others, by their
+// bit in the returned set, are left to the scalar routine: those outside
+// [EXP_UNDERFLOW_BOUND, CCHSH_LAST_FINITE_EXP] (NaN, infinities, the
+// overflow window), those that fail a rounding test, and those whose
+// result would be subnormal or zero.
+SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
+    const PairHalf low = cchshf_half(widen_low(x));
+    const PairHalf high = cchshf_half(widen_high(x));
+    const Floats first = narrow(low.first, high.first);
+    const Floats second = narrow(low.second, high.second);
+    // The exponential branch in float, as the scalar routine.
+    const Floats h = divide(splat(0.5f), first);
+    const Floats half_e = multiply(first, splat(0.5f));
+    const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
+    cosh_x = select(small, first, add(half_e, h));
+    sinh_x = select(small, second, subtract(half_e, h));
+    const Mask in_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
+    const Mask decided = both(in_reach, narrow_mask(low.rounds_alike, high.rounds_alike));
+    return ~lane_bits(decided) & ((1u << LANES) - 1);
+}
+
+// A block of LANES from `in`, a copy of the input, so that an output may be
+// the input array.
+SUBRF_LANES_TARGET inline void cchshf_block(const float *in, float *cosh_x, float *sinh_x) {
+    Floats c;
+    Floats s;
+    unsigned scalar_lanes = cchshf_lanes(load(in), c, s);
+    store(cosh_x, c);
+    store(sinh_x, s);
+    while (scalar_lanes != 0) {
+        const int lane = std::countr_zero(scalar_lanes);
+        scalar_lanes &= scalar_lanes - 1;
+        _cchshf(in[lane], cosh_x + lane, sinh_x + lane);
+    }
+}
+
+SUBRF_LANES_TARGET inline void cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+    std::size_t i = 0;
+    float in[LANES];
+    for (; n - i >= LANES; i += LANES) {
+        std::memcpy(in, x + i, sizeof in);
+        cchshf_block(in, cosh_x + i, sinh_x + i);
+    }
+    if (i == n) return;
+    float block_cosh[LANES];
+    float block_sinh[LANES];
+    std::memset(in, 0, sizeof in);
+    std::memcpy(in, x + i, (n - i) * sizeof(float));
+    cchshf_block(in, block_cosh, block_sinh);
+    std::memcpy(cosh_x + i, block_cosh, (n - i) * sizeof(float));
+    std::memcpy(sinh_x + i, block_sinh, (n - i) * sizeof(float));
+}
+
+#endif
