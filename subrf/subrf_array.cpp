@@ -316,8 +316,12 @@ template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { retur
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm256_castsi256_pd(_mm256_cmpgt_epi64(a, splat_bits(b)));
 }
+// Four loads rather than a gather: no faster on the CPUs measured, and
+// qemu 7.2's AVX2, which CI runs, gives zeros for some gathers.
 SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
-    return _mm256_i64gather_pd(table, index, 8);
+    alignas(32) std::uint64_t i[4];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(i), index);
+    return _mm256_setr_pd(table[i[0]], table[i[1]], table[i[2]], table[i[3]]);
 }
 // The low half of each 64-bit lane, in order: integer moves, no
 // conversion of the all-ones patterns, which are NaNs.
