@@ -53,8 +53,9 @@ struct SweepFinding {
 
 // One path of the array entry points: every known case through the
 // arrays on it, and the sweeps of _redupif and _cchshf through them. A
-// routine whose array the path takes as the loop of the scalar routine is
-// that loop on every path, swept once, on the path "scalar".
+// routine whose array the path takes as the loop of the scalar routine
+// (every routine on the path "scalar") gives that routine's own results,
+// which the routine's sweep covers, and is not swept again.
 struct ArrayPathFinding {
     std::string path;
     bool runs = false;       // this CPU runs it; a path it does not run is skipped
@@ -64,7 +65,7 @@ struct ArrayPathFinding {
     int cases_matched = 0;
     std::vector<CaseFinding> mismatches;
     std::vector<SweepFinding> sweeps;
-    std::vector<std::string> scalar_loops;  // routines swept on the path "scalar" instead
+    std::vector<std::string> scalar_loops;  // routines that are the scalar routine's loop here
     bool pass = false;
 };
 

@@ -623,19 +623,24 @@ std::uint64_t cchshf_array_digest(std::span<const float> x, ArrayOutputs &out) {
 std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, ArrayBlockDigest block_digest,
                                  const Progress &progress) {
     threads = sweep_threads(threads);
+    // Each block in pieces that stay in the core's own caches.
+    constexpr std::uint64_t PIECE = 4096;
     std::vector<std::uint64_t> sums(threads, 0);
-    std::vector<std::vector<float>> inputs(threads, std::vector<float>(2 * SWEEP_BLOCK));
-    std::vector<ArrayOutputs> outputs(threads, {std::vector<float>(2 * SWEEP_BLOCK), std::vector<float>(2 * SWEEP_BLOCK)});
+    std::vector<std::vector<float>> inputs(threads, std::vector<float>(2 * PIECE));
+    std::vector<ArrayOutputs> outputs(threads, {std::vector<float>(2 * PIECE), std::vector<float>(2 * PIECE)});
     for_each_block(
         sweep_positions(stride), threads,
         [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
             float *x = inputs[thread].data();
-            for (std::uint64_t p = begin; p < end; ++p) {
-                const auto xb = static_cast<std::uint32_t>(p * stride);
-                x[2 * (p - begin)] = float_of(xb);
-                x[2 * (p - begin) + 1] = float_of(xb | 0x8000'0000);
+            for (std::uint64_t piece = begin; piece < end; piece += PIECE) {
+                const std::uint64_t piece_end = std::min(end, piece + PIECE);
+                for (std::uint64_t p = piece; p < piece_end; ++p) {
+                    const auto xb = static_cast<std::uint32_t>(p * stride);
+                    x[2 * (p - piece)] = float_of(xb);
+                    x[2 * (p - piece) + 1] = float_of(xb | 0x8000'0000);
+                }
+                sums[thread] += block_digest({x, 2 * (piece_end - piece)}, outputs[thread]);
             }
-            sums[thread] += block_digest({x, 2 * (end - begin)}, outputs[thread]);
         },
         progress);
     std::uint64_t total = 0;
@@ -664,7 +669,6 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
         }
     }
     const std::uint32_t stride = options.stride == 0 ? 1 : options.stride;
-    const bool scalar_path = path.index == 0;
     const struct {
         const char *routine;
         ArrayBlockDigest digest;
@@ -675,7 +679,9 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
         {"cchshf", cchshf_array_digest, expected_cchshf_digest(stride), cchshf_follows_platform()},
     };
     for (const auto &sweep : sweeps) {
-        if (!scalar_path && subrf_internal_array_path_lanes(path.index, sweep.routine) == 1) {
+        // The loop of the scalar routine gives the routine's own results,
+        // which its sweep above has digested.
+        if (subrf_internal_array_path_lanes(path.index, sweep.routine) == 1) {
             finding.scalar_loops.push_back(sweep.routine);
             continue;
         }
@@ -796,7 +802,7 @@ void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
         }
     }
     for (const std::string &routine : f.scalar_loops)
-        std::fprintf(out, "; %s is the scalar loop, swept on path scalar", routine.c_str());
+        std::fprintf(out, "; %s is the scalar routine's loop, swept above", routine.c_str());
     std::fprintf(out, "\n");
 }
 

@@ -161,11 +161,13 @@ SUBRF_LANES_TARGET inline PairHalf cchshf_half(Doubles x) {
     return {first, second, both(rounds_alike_lanes(first), second_ok)};
 }
 
-// _cchshf in every lane that the fast path decides; the others, by their
-// bit in the returned set, are left to the scalar routine: those outside
-// [EXP_UNDERFLOW_BOUND, CCHSH_LAST_FINITE_EXP] (NaN, infinities, the
-// overflow window), those that fail a rounding test, and those whose
-// result would be subnormal or zero.
+// _cchshf in every lane that the fast path decides, and in those whose
+// results are infinities whatever the arithmetic: from EXP_OVERFLOW_BOUND
+// up both are +inf (e^x / 2 overflows), and below EXP_UNDERFLOW_BOUND,
+// where expf gives 0, cosh is 0 + 0.5/0 = +inf and sinh 0 - 0.5/0 = -inf.
+// The others, by their bit in the returned set, are left to the scalar
+// routine: NaN, the overflow window, those that fail a rounding test, and
+// those whose result would be subnormal or zero.
 SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
     const PairHalf low = cchshf_half(widen_low(x));
     const PairHalf high = cchshf_half(widen_high(x));
@@ -175,10 +177,15 @@ SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats
     const Floats h = divide(splat(0.5f), first);
     const Floats half_e = multiply(first, splat(0.5f));
     const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
-    cosh_x = select(small, first, add(half_e, h));
-    sinh_x = select(small, second, subtract(half_e, h));
+    const Floats infinity = splat(std::numeric_limits<float>::infinity());
+    const Mask overflows = at_least(x, splat(EXP_OVERFLOW_BOUND));
+    const Mask underflows = less_than(x, splat(EXP_UNDERFLOW_BOUND));
+    cosh_x = select(either(overflows, underflows), infinity, select(small, first, add(half_e, h)));
+    sinh_x = select(overflows, infinity,
+                    select(underflows, subtract(splat(0.0f), infinity), select(small, second, subtract(half_e, h))));
     const Mask in_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
-    const Mask decided = both(in_reach, narrow_mask(low.rounds_alike, high.rounds_alike));
+    const Mask decided = either(both(in_reach, narrow_mask(low.rounds_alike, high.rounds_alike)),
+                                either(overflows, underflows));
     return ~lane_bits(decided) & ((1u << LANES) - 1);
 }
 

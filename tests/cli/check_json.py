@@ -59,7 +59,7 @@ def main():
             assert sweep["skipped"] or sweep["digest"][2:] in line[4], (sweep, line[0])
             assert sweep["skipped"] or sweep["pass"] == (sweep["digest"] == sweep["expected_digest"])
         for routine in path["scalar_loops"]:
-            assert f"{routine} is the scalar loop" in line[4], line[0]
+            assert f"{routine} is the scalar routine's loop" in line[4], line[0]
     verdict = re.search(r"^verdict: (PASS|FAIL)", text.stdout, re.M)
     assert verdict and verdict[1] == report["verdict"], report["verdict"]
     assert (report["verdict"] == "PASS") == all(f["pass"] for f in report["findings"])
