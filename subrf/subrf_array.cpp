@@ -321,9 +321,11 @@ SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
 // Four loads rather than a gather: no faster on the CPUs measured, and
 // qemu 7.2's AVX2, which CI runs, gives zeros for some gathers.
 SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
-    alignas(32) std::uint64_t i[4];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(i), index);
-    return _mm256_setr_pd(table[i[0]], table[i[1]], table[i[2]], table[i[3]]);
+    const __m128i low = _mm256_castsi256_si128(index);
+    const __m128i high = _mm256_extracti128_si256(index, 1);
+    const __m128d first = _mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(low)), table + _mm_extract_epi64(low, 1));
+    const __m128d second = _mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(high)), table + _mm_extract_epi64(high, 1));
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(first), second, 1);
 }
 // The low half of each 64-bit lane, in order: integer moves, no
 // conversion of the all-ones patterns, which are NaNs.

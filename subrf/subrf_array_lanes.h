@@ -150,10 +150,13 @@ struct PairHalf {
     DoubleMask rounds_alike;
 };
 
-SUBRF_LANES_TARGET inline PairHalf cchshf_half(Doubles x) {
+// Where no lane of the block is on the small branch, its division and
+// polynomial are left out.
+SUBRF_LANES_TARGET inline PairHalf cchshf_half(Doubles x, bool some_small) {
     const Doubles magnitude = absolute(x);
     const DoubleMask small = at_most(magnitude, splat_double(CCHSH_SMALL_LIMIT));
     const Doubles e = exp_lanes(select(small, magnitude, x));
+    if (!some_small) return {e, e, rounds_alike_lanes(e)};
     const Doubles cosh_small = multiply(splat_double(0.5), add(e, divide(splat_double(1.0), e)));
     const Doubles first = select(small, cosh_small, e);
     const Doubles second = sinh_polynomial_lanes(x);
@@ -169,14 +172,15 @@ SUBRF_LANES_TARGET inline PairHalf cchshf_half(Doubles x) {
 // routine: NaN, the overflow window, those that fail a rounding test, and
 // those whose result would be subnormal or zero.
 SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
-    const PairHalf low = cchshf_half(widen_low(x));
-    const PairHalf high = cchshf_half(widen_high(x));
+    const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
+    const bool some_small = lane_bits(small) != 0;
+    const PairHalf low = cchshf_half(widen_low(x), some_small);
+    const PairHalf high = cchshf_half(widen_high(x), some_small);
     const Floats first = narrow(low.first, high.first);
     const Floats second = narrow(low.second, high.second);
     // The exponential branch in float, as the scalar routine.
     const Floats h = divide(splat(0.5f), first);
     const Floats half_e = multiply(first, splat(0.5f));
-    const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
     const Floats infinity = splat(std::numeric_limits<float>::infinity());
     const Mask overflows = at_least(x, splat(EXP_OVERFLOW_BOUND));
     const Mask underflows = less_than(x, splat(EXP_UNDERFLOW_BOUND));
