@@ -801,8 +801,11 @@ void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
             }
         }
     }
-    for (const std::string &routine : f.scalar_loops)
-        std::fprintf(out, "; %s is the scalar routine's loop, swept above", routine.c_str());
+    for (const std::string &routine : f.scalar_loops) {
+        const bool follows = routine == "cchshf" && cchshf_follows_platform();
+        std::fprintf(out, "; %s is the scalar routine's loop, %s", routine.c_str(),
+                     follows ? "not swept: its results follow the platform" : "swept above");
+    }
     std::fprintf(out, "\n");
 }
 

@@ -20,8 +20,9 @@
  * They never set errno (a SUBRF_HOST_LIBM build: where the
  * platform's expf, coshf or sinhf sets it).
  *
- * Every routine is reentrant and thread-safe: no state, no locks, no
- * allocation.
+ * Every routine is reentrant and thread-safe: no locks, no allocation,
+ * and no state but the array entry points' path, chosen once, at their
+ * first call from any thread, and kept in an atomic.
  */
 #ifndef SUBRF_H
 #define SUBRF_H
