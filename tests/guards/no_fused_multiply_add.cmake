@@ -10,9 +10,9 @@ if(NOT status EQUAL 0)
 endif()
 string(REGEX MATCHALL "\n[^\n]*[ \t](v?fn?m(add|sub)[a-z0-9.]*|fml[as][a-z0-9]*|x[sv]n?m(add|sub)[a-z0-9]*)[ \t][^\n]*"
   fused "${listing}")
-string(LENGTH "${listing}" size)
-if(size LESS 1000)
-  message(FATAL_ERROR "${OBJDUMP} shows almost no code in ${CODE}")
+# A listing without a single function would pass for the wrong reason.
+if(NOT listing MATCHES "\n[0-9a-f]+ <[^>\n]+>:\n")
+  message(FATAL_ERROR "${OBJDUMP} shows no function in ${CODE}")
 endif()
 if(fused)
   list(LENGTH fused count)
