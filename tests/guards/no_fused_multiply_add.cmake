@@ -2,7 +2,15 @@
 # Fails if the code holds a fused multiply-add instruction (x86-64's FMA3
 # and AVX-512 forms; AArch64's scalar and NEON forms; PowerPC's, VSX's and
 # RISC-V's): the routines round every product by itself, on every path.
-#   cmake -DOBJDUMP=... -DCODE=library-or-object... -P no_fused_multiply_add.cmake
+# CODE is a list of objects, of which ONLY, if given, names the ones to
+# read (by the source's name).
+#   cmake -DOBJDUMP=... -DCODE=objects... [-DONLY=name] -P no_fused_multiply_add.cmake
+if(ONLY)
+  list(FILTER CODE INCLUDE REGEX "/${ONLY}\\.[^/]*$")
+  if(NOT CODE)
+    message(FATAL_ERROR "no object of ${ONLY} among the objects given")
+  endif()
+endif()
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${CODE} RESULT_VARIABLE status
   OUTPUT_VARIABLE listing ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
