@@ -2,7 +2,8 @@
 // The array kernels, written once for every instruction set: subrf_array.cpp
 // includes this file inside each instruction set's namespace, after it has
 // defined there SUBRF_LANES_TARGET (the function attribute naming the
-// instruction set), the types Floats, Doubles, Ints and Mask, the count
+// instruction set), the types Floats, Doubles, Ints, Bits (a double lane's
+// bits), Mask and DoubleMask (float and double lanes' masks), the count
 // LANES, and the lane operations used below. Each lane goes through the
 // scalar routine's operations, in the scalar routine's order, each the
 // same IEEE 754 operation; so each lane gives the scalar bits.
