@@ -438,8 +438,12 @@ template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { retur
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm512_cmpgt_epu64_mask(a, splat_bits(b));
 }
+// The table's 32 entries are four registers: two two-register
+// permutations by the index's low four bits, and its fifth bit chooses.
 SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
-    return _mm512_i64gather_pd(index, table, 8);
+    const Doubles low = _mm512_permutex2var_pd(_mm512_loadu_pd(table), index, _mm512_loadu_pd(table + 8));
+    const Doubles high = _mm512_permutex2var_pd(_mm512_loadu_pd(table + 16), index, _mm512_loadu_pd(table + 24));
+    return _mm512_mask_blend_pd(_mm512_test_epi64_mask(index, _mm512_set1_epi64(16)), low, high);
 }
 SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return static_cast<Mask>(static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 8));
