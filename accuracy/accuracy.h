@@ -4,6 +4,8 @@
 #ifndef SUBRF_ACCURACY_H
 #define SUBRF_ACCURACY_H
 
+#include "sweep.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,7 +70,13 @@ struct ExhaustiveRegion {
     std::uint64_t beyond_half_pi = 0;  // _redupif: |result| > pi/2
     std::uint64_t decided_by_mpfr = 0;
 };
-std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads);
+// The regions' blocks are handed out to the threads (0: every core) from
+// one counter, and the report is the same whatever their number.
+// `progress` is told the fraction of blocks done; a stride above 1 takes
+// every stride-th float of each region instead, for a quick test.
+std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads,
+                                                      const subrf_conformance::Progress &progress = {},
+                                                      std::uint32_t stride = 1);
 
 // Which region of exhaustive_one_argument holds x, for "_redupif" or
 // "_cchshf".
@@ -100,7 +108,9 @@ struct SearchRegion {
     std::uint64_t evaluations = 0;
 };
 // The same budget gives the same report, whatever the number of threads.
-std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads);
+// `progress` is told the fraction of regions done.
+std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads,
+                                        const subrf_conformance::Progress &progress = {});
 
 // The inputs of _ctansf without a bound.
 inline const std::string BEYOND_REACH_REGION = "beyond the reduction, |2a| > 2^24 (no accuracy)";

@@ -49,6 +49,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr const char *USAGE =
@@ -60,7 +62,9 @@ constexpr const char *USAGE =
     "       subrf_accuracy landmarks\n"
     "       subrf_accuracy bounds [STARTS [THREADS]]\n"
     "       subrf_accuracy table | statements\n"
-    "       subrf_accuracy at ROUTINE RE [IM]\n";
+    "       subrf_accuracy at ROUTINE RE [IM]\n"
+    "       subrf_accuracy help\n"
+    "ROUTINE is redupif, ctansf or cchshf, with or without a leading '_'.\n";
 
 using subrf_conformance::parse_whole_number;
 
@@ -116,10 +120,18 @@ void print_landmarks() {
     for (const auto &m : marks) std::printf("%s,%.9g\n", m.name, static_cast<double>(m.value));
 }
 
+// Standard error, where it is a terminal: where the long runs show their
+// progress.
+std::FILE *progress_stream() { return isatty(STDERR_FILENO) != 0 ? stderr : nullptr; }
+
 void print_exhaustive(unsigned threads) {
+    std::FILE *progress = progress_stream();
+    const auto regions =
+        subrf_accuracy::exhaustive_one_argument(threads, subrf_conformance::progress_bar(progress, "every float"));
+    subrf_conformance::clear_progress_bar(progress);
     std::printf("| routine | region | floats | max error (ulps) | at input | not correctly rounded | beyond +-pi/2 |\n");
     std::printf("|---|---|---:|---:|---|---:|---:|\n");
-    for (const auto &r : subrf_accuracy::exhaustive_one_argument(threads)) {
+    for (const auto &r : regions) {
         const bool redupif = r.routine == "_redupif";
         std::printf("| `%s` | %s | %llu | %.3f | %.9g [0x%08X] | %llu | %s |\n", r.routine.c_str(),
                     markdown(r.region).c_str(), static_cast<unsigned long long>(r.floats), r.worst_ulps,
@@ -139,7 +151,7 @@ std::optional<std::vector<subrf_accuracy::BoundRow>> committed_bounds() {
 
 void print_bounds(const subrf_accuracy::SearchBudget &budget, unsigned threads) {
     const auto start = std::chrono::steady_clock::now();
-    const auto rows = subrf_accuracy::measure_bounds(budget, threads);
+    const auto rows = subrf_accuracy::measure_bounds(budget, threads, progress_stream());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char timing[320];
     std::snprintf(timing, sizeof timing,
@@ -209,27 +221,73 @@ int print_at(const std::string &routine, float re, float im) {
     return 0;
 }
 
-int usage() {
-    std::fputs(USAGE, stderr);
+// One line naming what was refused, and where the usage is, as the subrf
+// tool refuses. An argument longer than a line is echoed as its beginning.
+int refuse(const char *message, std::string_view argument) {
+    std::fprintf(stderr, "subrf_accuracy: %s '%.40s%s'\nrun 'subrf_accuracy help' for usage\n", message,
+                 std::string(argument.substr(0, 40)).c_str(), argument.size() > 40 ? "..." : "");
     return 2;
+}
+
+// The arguments after the mode: at most MAX of them, each read in turn.
+struct Arguments {
+    int argc;
+    char **argv;
+    int next = 2;
+
+    bool more() const { return next < argc; }
+    // A whole number in [min, max] where one is left, else FALLBACK.
+    std::optional<unsigned long> whole(const char *what, unsigned long min, unsigned long max,
+                                       unsigned long fallback) {
+        if (!more()) return fallback;
+        const char *text = argv[next++];
+        const auto value = parse_whole_number(text, min, max);
+        if (!value) {
+            char message[96];
+            std::snprintf(message, sizeof message, "%s is a whole number from %lu to %lu, not", what, min, max);
+            refuse(message, text);
+        }
+        return value;
+    }
+};
+
+// The routine names that 'subrf' takes, with or without the underscore.
+std::optional<std::string> routine_named(std::string_view name) {
+    if (name.starts_with("_")) name.remove_prefix(1);
+    for (const char *routine : {"_redupif", "_ctansf", "_cchshf"})
+        if (name == routine + 1) return std::string(routine);
+    return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
+    Arguments args{argc, argv};
+    // What is left after a mode has read all it takes is refused.
+    auto extra = [&](const char *mode_name) {
+        char message[64];
+        std::snprintf(message, sizeof message, "%s: extra argument", mode_name);
+        return refuse(message, argv[args.next]);
+    };
+    if (mode == "help" || mode == "--help" || mode == "-h") {
+        if (args.more()) return extra("help");
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
     if (mode == "bounds") {
-        if (argc > 4) return usage();
         subrf_accuracy::SearchBudget budget;
-        const auto starts = argc > 2 ? parse_whole_number(argv[2], 1, 1'000'000'000) : budget.starts;
-        const auto threads = argc > 3 ? parse_whole_number(argv[3], 0, 4096) : 0ul;
-        if (!starts || !threads) return usage();
+        const auto starts = args.whole("bounds: STARTS", 1, 1'000'000'000, budget.starts);
+        if (!starts) return 2;
+        const auto threads = args.whole("bounds: THREADS", 0, 4096, 0);
+        if (!threads) return 2;
+        if (args.more()) return extra("bounds");
         budget.starts = *starts;
         print_bounds(budget, static_cast<unsigned>(*threads));
         return 0;
     }
     if (mode == "table" || mode == "statements") {
-        if (argc != 2) return usage();
+        if (args.more()) return extra(argv[1]);
         const auto rows = committed_bounds();
         if (!rows) return 1;
         if (mode == "table") std::fputs(subrf_accuracy::markdown_table(*rows).c_str(), stdout);
@@ -238,35 +296,38 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (mode == "at") {
-        const std::string routine = argc > 2 ? argv[2] : "";
-        const bool complex_input = routine == "_ctansf";
-        if ((routine != "_redupif" && routine != "_cchshf" && !complex_input) || argc != (complex_input ? 5 : 4))
-            return usage();
-        const auto re = subrf_cli::parse_number(argv[3]);
-        const auto im = complex_input ? subrf_cli::parse_number(argv[4]) : std::optional<float>(0.0f);
-        if (!re || !im) {
-            std::fprintf(stderr, "subrf_accuracy: not a float: '%.40s'\n", argv[re ? 4 : 3]);
-            return 2;
-        }
-        return print_at(routine, *re, *im);
+        if (argc < 4) return refuse("at needs ROUTINE and RE (and IM for ctansf) after", "at");
+        const auto routine = routine_named(argv[2]);
+        if (!routine) return refuse("at: not a routine (redupif, ctansf or cchshf):", argv[2]);
+        const bool complex_input = *routine == "_ctansf";
+        if (complex_input && argc < 5) return refuse("at ctansf needs IM after", argv[3]);
+        args.next = complex_input ? 5 : 4;
+        if (args.more()) return extra("at");
+        for (int i = 3; i < args.next; ++i)
+            if (!subrf_cli::parse_number(argv[i])) return refuse("at: not a float:", argv[i]);
+        const float re = *subrf_cli::parse_number(argv[3]);
+        const float im = complex_input ? *subrf_cli::parse_number(argv[4]) : 0.0f;
+        return print_at(*routine, re, im);
     }
     if (mode == "exhaustive") {
-        if (argc > 3) return usage();
-        const auto threads = argc == 3 ? parse_whole_number(argv[2], 0, 4096) : 0ul;
-        if (!threads) return usage();
+        const auto threads = args.whole("exhaustive: THREADS", 0, 4096, 0);
+        if (!threads) return 2;
+        if (args.more()) return extra("exhaustive");
         print_exhaustive(static_cast<unsigned>(*threads));
         return 0;
     }
     if (mode == "landmarks") {
-        if (argc != 2) return usage();
+        if (args.more()) return extra("landmarks");
         print_landmarks();
         return 0;
     }
     if (mode == "map" || mode == "pair" || mode == "switch") {
-        if (argc < 3 || argc > 4) return usage();
-        const auto count = parse_whole_number(argv[2], 2, 100'000);
-        const auto threads = argc == 4 ? parse_whole_number(argv[3], 0, 4096) : 0ul;
-        if (!count || !threads) return usage();
+        if (!args.more()) return refuse("a GRID or POINTS count must follow", argv[1]);
+        const auto count = args.whole(mode == "pair" ? "POINTS" : "GRID", 2, 100'000, 0);
+        if (!count) return 2;
+        const auto threads = args.whole("THREADS", 0, 4096, 0);
+        if (!threads) return 2;
+        if (args.more()) return extra(argv[1]);
         const auto n = static_cast<unsigned>(*count);
         const auto t = static_cast<unsigned>(*threads);
         if (mode == "map") print_map(n, t);
@@ -274,10 +335,15 @@ int main(int argc, char **argv) {
         else print_switch(n, t);
         return 0;
     }
-    if (argc > 3) return usage();
-    const auto samples = argc > 1 ? parse_whole_number(argv[1], 1, 1'000'000'000'000) : 1'000'000ul;
-    const auto threads = argc > 2 ? parse_whole_number(argv[2], 0, 4096) : 0ul;
-    if (!samples || !threads) return usage();
+    // No mode: the sampled report, whose first argument is a number.
+    args.next = 1;
+    if (args.more() && !parse_whole_number(argv[1], 0, ~0ul))
+        return refuse("not a mode or a sample count:", argv[1]);
+    const auto samples = args.whole("SAMPLES_PER_REGION", 1, 1'000'000'000'000, 1'000'000);
+    if (!samples) return 2;
+    const auto threads = args.whole("THREADS", 0, 4096, 0);
+    if (!threads) return 2;
+    if (args.more()) return extra("the report");
     print_table(*samples, static_cast<unsigned>(*threads));
     return 0;
 }

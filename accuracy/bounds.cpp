@@ -2,6 +2,7 @@
 #include "bounds.h"
 
 #include "float_landmarks.h"
+#include "sweep.h"
 
 #include <algorithm>
 #include <bit>
@@ -89,9 +90,15 @@ const BoundRow *largest(const std::vector<BoundRow> &rows, auto accept) {
 
 }  // namespace
 
-std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned threads) {
+std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned threads, std::FILE *progress) {
+    using subrf_conformance::clear_progress_bar;
+    using subrf_conformance::progress_bar;
     std::vector<BoundRow> rows;
-    for (const ExhaustiveRegion &e : exhaustive_one_argument(threads)) {
+    const auto every_float = exhaustive_one_argument(threads, progress_bar(progress, "every float"));
+    clear_progress_bar(progress);
+    const auto searched = search_ctansf(budget, threads, progress_bar(progress, "_ctansf search"));
+    clear_progress_bar(progress);
+    for (const ExhaustiveRegion &e : every_float) {
         BoundRow r;
         r.routine = e.routine;
         r.region = e.region;
@@ -105,7 +112,7 @@ std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned thread
         if (redupif) r.beyond_half_pi = e.beyond_half_pi;
         rows.push_back(r);
     }
-    for (const SearchRegion &s : search_ctansf(budget, threads)) {
+    for (const SearchRegion &s : searched) {
         BoundRow r;
         r.routine = "_ctansf";
         r.region = s.region;

@@ -33,8 +33,10 @@ struct BoundRow {
 };
 
 // Every float of _redupif and _cchshf, the search of _ctansf, and the rows
-// of _ctansf's inputs without a bound.
-std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned threads);
+// of _ctansf's inputs without a bound; a bar for each of the two parts on
+// `progress`, if given.
+std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned threads,
+                                     std::FILE *progress = nullptr);
 
 // The file: comment lines (each starting "# "), a line of column names,
 // then one tab-separated row a region.

@@ -128,71 +128,106 @@ double cchshf_error_at(float x) {
     return std::max(ec, es);
 }
 
-std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads) {
-    std::vector<ExhaustiveRegion> out;
-    for (const Plan &plan : plans()) {
-        const bool redupif = plan.routine[1] == 'r';
-        struct Partial {
-            double worst = -1.0;
-            std::uint32_t at = 0;
-            std::uint64_t floats = 0, not_correctly_rounded = 0, beyond_half_pi = 0, decided_by_mpfr = 0;
-        };
-        const unsigned count = subrf_conformance::sweep_threads(threads);
-        std::vector<Partial> partials(count);
-        const std::uint64_t span = std::uint64_t{plan.to} - plan.from + 1;
-        subrf_conformance::for_each_block(
-            span, count,
-            [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
-                Partial &p = partials[thread];
-                for (std::uint64_t i = begin; i < end; ++i) {
-                    for (std::uint32_t sign : {0u, 0x8000'0000u}) {
-                        if ((sign == 0 && !plan.positive) || (sign != 0 && !plan.negative)) continue;
-                        const std::uint32_t xb = (plan.from + static_cast<std::uint32_t>(i)) | sign;
-                        const float x = std::bit_cast<float>(xb);
-                        double error;
-                        if (redupif) {
-                            const float r = _redupif(x);
-                            if (std::fabs(static_cast<double>(r)) > HALF_PI) ++p.beyond_half_pi;
-                            if (!std::isfinite(x)) {
-                                error = (std::isnan(x) ? std::isnan(r) : r == x) ? 0.0 : INFINITY;
-                            } else {
-                                error = redupif_error(x, r);
-                            }
-                            if (std::fabs(error - 0.5) < TIE_MARGIN) {
-                                error = mpfr_reference::redupif_error_ulps(x, r);
-                                ++p.decided_by_mpfr;
-                            }
-                        } else {
-                            float c = 0.0f;
-                            float s = 0.0f;
-                            _cchshf(x, &c, &s);
-                            const double xd = static_cast<double>(x);
-                            double ec = hyperbolic_error(std::cosh(xd), c);
-                            double es = hyperbolic_error(std::sinh(xd), s);
-                            if (std::isnan(x)) ec = es = (std::isnan(c) && std::isnan(s)) ? 0.0 : INFINITY;
-                            if (std::fabs(ec - 0.5) < TIE_MARGIN && std::isfinite(c)) {
-                                ec = mpfr_reference::cosh_error_ulps(x, c);
-                                ++p.decided_by_mpfr;
-                            }
-                            if (std::fabs(es - 0.5) < TIE_MARGIN && std::isfinite(s)) {
-                                es = mpfr_reference::sinh_error_ulps(x, s);
-                                ++p.decided_by_mpfr;
-                            }
-                            error = std::max(ec, es);
-                        }
-                        ++p.floats;
-                        if (error > 0.5) ++p.not_correctly_rounded;
-                        if (error > p.worst || (error == p.worst && xb < p.at)) {
-                            p.worst = error;
-                            p.at = xb;
-                        }
-                    }
+namespace {
+
+struct Partial {
+    double worst = -1.0;
+    std::uint32_t at = 0;
+    std::uint64_t floats = 0, not_correctly_rounded = 0, beyond_half_pi = 0, decided_by_mpfr = 0;
+};
+
+// The float at bits xb of a region of this routine into p.
+void measure_one(bool redupif, std::uint32_t xb, Partial &p) {
+    const float x = std::bit_cast<float>(xb);
+    double error;
+    if (redupif) {
+        const float r = _redupif(x);
+        if (std::fabs(static_cast<double>(r)) > HALF_PI) ++p.beyond_half_pi;
+        if (!std::isfinite(x)) {
+            error = (std::isnan(x) ? std::isnan(r) : r == x) ? 0.0 : INFINITY;
+        } else {
+            error = redupif_error(x, r);
+        }
+        if (std::fabs(error - 0.5) < TIE_MARGIN) {
+            error = mpfr_reference::redupif_error_ulps(x, r);
+            ++p.decided_by_mpfr;
+        }
+    } else {
+        float c = 0.0f;
+        float s = 0.0f;
+        _cchshf(x, &c, &s);
+        const double xd = static_cast<double>(x);
+        double ec = hyperbolic_error(std::cosh(xd), c);
+        double es = hyperbolic_error(std::sinh(xd), s);
+        if (std::isnan(x)) ec = es = (std::isnan(c) && std::isnan(s)) ? 0.0 : INFINITY;
+        if (std::fabs(ec - 0.5) < TIE_MARGIN && std::isfinite(c)) {
+            ec = mpfr_reference::cosh_error_ulps(x, c);
+            ++p.decided_by_mpfr;
+        }
+        if (std::fabs(es - 0.5) < TIE_MARGIN && std::isfinite(s)) {
+            es = mpfr_reference::sinh_error_ulps(x, s);
+            ++p.decided_by_mpfr;
+        }
+        error = std::max(ec, es);
+    }
+    ++p.floats;
+    if (error > 0.5) ++p.not_correctly_rounded;
+    // Ties go to the lowest bits, so that the worst input does not depend
+    // on which thread met it first.
+    if (error > p.worst || (error == p.worst && xb < p.at)) {
+        p.worst = error;
+        p.at = xb;
+    }
+}
+
+// A share of the work: a block of one region's floats.
+struct Block {
+    std::size_t plan;
+    std::uint64_t begin;  // positions in the region, each a float at a stride
+    std::uint64_t end;
+};
+
+}  // namespace
+
+std::vector<ExhaustiveRegion> exhaustive_one_argument(unsigned threads, const subrf_conformance::Progress &progress,
+                                                      std::uint32_t stride) {
+    const std::vector<Plan> all = plans();
+    // Every region's blocks in one list, handed out from one counter, so
+    // that no thread waits at the end of a region while others finish it.
+    std::vector<Block> blocks;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::uint64_t positions = (std::uint64_t{all[i].to} - all[i].from) / stride + 1;
+        for (std::uint64_t b = 0; b < positions; b += subrf_conformance::SWEEP_BLOCK)
+            blocks.push_back({i, b, std::min(positions, b + subrf_conformance::SWEEP_BLOCK)});
+    }
+    const unsigned count = subrf_conformance::sweep_threads(threads);
+    // Each thread's partial results, region by region; merged below in an
+    // order that does not depend on which thread took which block.
+    std::vector<std::vector<Partial>> partials(count, std::vector<Partial>(all.size()));
+    subrf_conformance::for_each_block(
+        blocks.size(), count,
+        [&](unsigned thread, std::uint64_t first, std::uint64_t last) {
+            for (std::uint64_t k = first; k < last; ++k) {
+                const Block &block = blocks[k];
+                const Plan &plan = all[block.plan];
+                const bool redupif = plan.routine[1] == 'r';
+                Partial &p = partials[thread][block.plan];
+                for (std::uint64_t i = block.begin; i < block.end; ++i) {
+                    const auto magnitude = plan.from + static_cast<std::uint32_t>(i * stride);
+                    if (plan.positive) measure_one(redupif, magnitude, p);
+                    if (plan.negative) measure_one(redupif, magnitude | 0x8000'0000u, p);
                 }
-            },
-            {}, mpfr_reference::release_thread_caches);
-        ExhaustiveRegion r{plan.routine, plan.region};
+            }
+        },
+        progress, mpfr_reference::release_thread_caches, 1);
+
+    std::vector<ExhaustiveRegion> out;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const bool redupif = all[i].routine[1] == 'r';
+        ExhaustiveRegion r{all[i].routine, all[i].region};
         r.worst_ulps = -1.0;
-        for (const Partial &p : partials) {
+        for (const auto &thread_partials : partials) {
+            const Partial &p = thread_partials[i];
             r.floats += p.floats;
             r.not_correctly_rounded += p.not_correctly_rounded;
             r.beyond_half_pi += p.beyond_half_pi;

@@ -347,7 +347,8 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
 
 }  // namespace
 
-std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads) {
+std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads,
+                                        const subrf_conformance::Progress &progress) {
     const auto regions = tangent_regions();
     std::vector<SearchRegion> found(regions.size());
     // A region a thread: each region's search is sequential and seeded by
@@ -357,7 +358,7 @@ std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned thr
         [&](unsigned, std::uint64_t begin, std::uint64_t end) {
             for (std::uint64_t i = begin; i < end; ++i) found[i] = search_one(regions[i], i, budget);
         },
-        {}, mpfr_reference::release_thread_caches, 1);
+        progress, mpfr_reference::release_thread_caches, 1);
     return found;
 }
 

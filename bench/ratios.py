@@ -5,6 +5,9 @@ time over its baseline's median time, from the same run. Below 1 means the
 routine is faster. A second table gives the array entry points on each
 path, per element, over the loop of the scalar routine and over the loop of
 a user's alternative, with the share of idle lanes in _ctansf's blocks.
+The first line names what the ratios depend names what the ratios depend
+on: the CPU's model name, vendor, family, model and stepping, the compiler
+and the C library with their versions, and the exponential's path.
 
     bench/ratios.py [path/to/subrf_bench] [--repetitions N] [--filter REGEX]
 """
@@ -16,6 +19,11 @@ import sys
 import tempfile
 from pathlib import Path
 
+try:
+    from tqdm import tqdm  # Debian: python3-tqdm; without it, no progress bar
+except ImportError:
+    tqdm = None
+
 BASELINES = {
     "redupif": ["remainderf", "nearbyint_double"],
     "ctansf": ["cos_cosh_double"],
@@ -23,6 +31,11 @@ BASELINES = {
     "expf": ["libm_expf"],
     "coshf": ["libm_coshf"],
     "sinhf": ["libm_sinhf"],
+    # The same on the path without fused multiply-adds, where the CPU has
+    # them and the plain names take the fused path.
+    "expf_separate": ["libm_expf"],
+    "coshf_separate": ["libm_coshf"],
+    "sinhf_separate": ["libm_sinhf"],
 }
 
 
@@ -31,17 +44,30 @@ ARRAY_ALTERNATIVES = {"redupif": "remainderf", "ctansf": "cos_cosh_double", "cch
 PATH_ORDER = ["scalar", "sse2", "avx2", "avx512", "neon"]
 
 
-def machine(context):
-    model = platform.processor() or "unknown processor"
+def cpu_identity():
+    """The CPU's model name, vendor, family, model and stepping, as the
+    first processor in /proc/cpuinfo gives them."""
+    fields = {}
     try:
         with open("/proc/cpuinfo") as f:
             for line in f:
-                if line.startswith("model name"):
-                    model = line.split(":", 1)[1].strip()
+                if not line.strip():
                     break
+                key, _, value = line.partition(":")
+                fields[key.strip()] = value.strip()
     except OSError:
         pass
-    return f"{model}, {context.get('num_cpus', '?')} CPUs, {platform.system()} {platform.machine()}"
+    name = fields.get("model name") or platform.processor() or "unknown processor"
+    if "vendor_id" not in fields:
+        return name
+    return (f"{name} ({fields['vendor_id']} family {fields.get('cpu family', '?')} "
+            f"model {fields.get('model', '?')} stepping {fields.get('stepping', '?')})")
+
+
+def machine(context):
+    return (f"{cpu_identity()}, {context.get('num_cpus', '?')} CPUs, {platform.system()} {platform.machine()}; "
+            f"{context.get('compiler', 'unknown compiler')}, {context.get('c_library', 'unknown C library')}; "
+            f"the exponential's path: {context.get('exp_path', 'unknown')}")
 
 
 REPOSITORY = Path(__file__).resolve().parent.parent
@@ -49,7 +75,7 @@ REPOSITORY = Path(__file__).resolve().parent.parent
 
 def run_benchmark(binary, repetitions, out, name_filter):
     """Runs the benchmark, writing its JSON report to out; on a terminal,
-    shows how many of the benchmark's runs are done."""
+    shows a bar of the benchmarks done on standard error."""
     command = [binary, f"--benchmark_repetitions={repetitions}",
                "--benchmark_report_aggregates_only=true", f"--benchmark_out={out}",
                "--benchmark_out_format=json", "--benchmark_format=console",
@@ -58,16 +84,21 @@ def run_benchmark(binary, repetitions, out, name_filter):
                # spell of the machine falls on routine and baseline alike.
                "--benchmark_min_warmup_time=0.2", "--benchmark_enable_random_interleaving=true",
                "--benchmark_min_time=0.1", f"--benchmark_filter={name_filter}"]
-    show = sys.stderr.isatty()
-    done = 0
+    bar = None
+    if tqdm is not None and sys.stderr.isatty():
+        listed = subprocess.run([binary, "--benchmark_list_tests", f"--benchmark_filter={name_filter}"],
+                                capture_output=True, text=True, check=True)
+        bar = tqdm(total=len(listed.stdout.split()), desc="benchmarks", unit="benchmark",
+                   file=sys.stderr, leave=False)
     with subprocess.Popen(command, stdout=subprocess.PIPE, text=True) as run:
+        # Each benchmark prints its aggregates once its repetitions are
+        # done: one median a benchmark.
         for line in run.stdout:
-            if line.startswith(("throughput/", "latency/", "array/")):
-                done += 1
-                if show:
-                    print(f"\r  {done} benchmark runs done", end="", file=sys.stderr, flush=True)
-    if show:
-        print("\r" + " " * 40 + "\r", end="", file=sys.stderr, flush=True)
+            if bar is not None and line.startswith(("throughput/", "latency/", "array/")) \
+                    and line.split()[0].endswith("_median"):
+                bar.update(1)
+    if bar is not None:
+        bar.close()
     if run.returncode != 0:
         sys.exit(f"ratios.py: {binary} failed with status {run.returncode}")
 
@@ -140,6 +171,7 @@ def main():
     print()
     print("| loop | routine | range | baseline | routine ns/call | baseline ns/call | routine ÷ baseline |")
     print("|---|---|---|---|---:|---:|---:|")
+
     for name in sorted(median, key=key):
         t = median[name]
         kind, routine, rng = name.split("/", 2)

@@ -15,6 +15,12 @@
 
 #include <algorithm>
 #include <bit>
+
+#if __has_include(<gnu/libc-version.h>)
+#include <gnu/libc-version.h>
+#define SUBRF_BENCH_GLIBC 1
+#endif
+
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -58,6 +64,21 @@ using namespace subrf_baselines;
 float reduce(float x) { return _redupif(x); }
 float series(std::complex<float> z) { return _ctansf(z); }
 void pair(float x, float *c, float *s) { _cchshf(x, c, s); }
+
+// Each benchmark of the library's own functions runs on the path it names;
+// the process's own is restored after it.
+class OnPath {
+public:
+    explicit OnPath(subrf_internal::ExpPath path) : saved_(subrf_internal::exp_path_taken()) {
+        subrf_internal::take_exp_path(path);
+    }
+    ~OnPath() { subrf_internal::take_exp_path(saved_); }
+    OnPath(const OnPath &) = delete;
+    OnPath &operator=(const OnPath &) = delete;
+
+private:
+    subrf_internal::ExpPath saved_;
+};
 
 template <float (*F)(float)>
 void throughput(benchmark::State &state, const std::vector<float> &in) {
@@ -334,20 +355,42 @@ void register_all() {
         {"abs<=0.5", magnitude(0.0f, 0.5f, 41)},
         {"0.5<abs<=80", magnitude(0.5f, 80.0f, 42)},
     };
+    // Each path the CPU has: "expf" on the fused one, "expf_separate" on
+    // the other, and so on.
+    struct OnEachPath {
+        subrf_internal::ExpPath path;
+        const char *suffix;
+    };
+    static const OnEachPath paths[] = {{subrf_internal::ExpPath::fused, ""},
+                                       {subrf_internal::ExpPath::separate, "_separate"}};
     for (const Range &r : function_ranges) {
         const auto &in = r.in;
         const std::string n = r.name;
-        benchmark::RegisterBenchmark(("throughput/expf/" + n).c_str(), throughput<subrf_internal::_expf>, in);
+        for (const OnEachPath &p : paths) {
+            if (!subrf_internal::exp_path_available(p.path)) continue;
+            const std::string s = p.suffix;
+            using Loop = void (*)(benchmark::State &, const std::vector<float> &);
+            auto reg = [&in, path = p.path](const std::string &name, Loop loop) {
+                benchmark::RegisterBenchmark(
+                    name.c_str(),
+                    [path, loop](benchmark::State &state, const std::vector<float> &v) {
+                        const OnPath on(path);
+                        loop(state, v);
+                    },
+                    in);
+            };
+            reg("throughput/expf" + s + "/" + n, throughput<subrf_internal::_expf>);
+            reg("latency/expf" + s + "/" + n, latency<subrf_internal::_expf>);
+            reg("throughput/coshf" + s + "/" + n, throughput<subrf_internal::_coshf>);
+            reg("latency/coshf" + s + "/" + n, latency<subrf_internal::_coshf>);
+            reg("throughput/sinhf" + s + "/" + n, throughput<subrf_internal::_sinhf>);
+            reg("latency/sinhf" + s + "/" + n, latency<subrf_internal::_sinhf>);
+        }
         benchmark::RegisterBenchmark(("throughput/libm_expf/" + n).c_str(), throughput<platform_expf>, in);
-        benchmark::RegisterBenchmark(("latency/expf/" + n).c_str(), latency<subrf_internal::_expf>, in);
         benchmark::RegisterBenchmark(("latency/libm_expf/" + n).c_str(), latency<platform_expf>, in);
-        benchmark::RegisterBenchmark(("throughput/coshf/" + n).c_str(), throughput<subrf_internal::_coshf>, in);
         benchmark::RegisterBenchmark(("throughput/libm_coshf/" + n).c_str(), throughput<platform_coshf>, in);
-        benchmark::RegisterBenchmark(("latency/coshf/" + n).c_str(), latency<subrf_internal::_coshf>, in);
         benchmark::RegisterBenchmark(("latency/libm_coshf/" + n).c_str(), latency<platform_coshf>, in);
-        benchmark::RegisterBenchmark(("throughput/sinhf/" + n).c_str(), throughput<subrf_internal::_sinhf>, in);
         benchmark::RegisterBenchmark(("throughput/libm_sinhf/" + n).c_str(), throughput<platform_sinhf>, in);
-        benchmark::RegisterBenchmark(("latency/sinhf/" + n).c_str(), latency<subrf_internal::_sinhf>, in);
         benchmark::RegisterBenchmark(("latency/libm_sinhf/" + n).c_str(), latency<platform_sinhf>, in);
     }
     static const Range pair_ranges[] = {
@@ -366,9 +409,33 @@ void register_all() {
     }
 }
 
+// What the ratios depend on besides the CPU, for bench/ratios.py to print.
+std::string compiler_text() {
+#if defined(__clang__)
+    return "clang " __clang_version__;
+#elif defined(__GNUC__)
+    return "GCC " __VERSION__;
+#else
+    return "unknown compiler";
+#endif
+}
+
+std::string c_library_text() {
+#if SUBRF_BENCH_GLIBC
+    return std::string("glibc ") + gnu_get_libc_version();
+#else
+    return "unknown C library";
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    benchmark::AddCustomContext("compiler", compiler_text());
+    benchmark::AddCustomContext("c_library", c_library_text());
+    benchmark::AddCustomContext("exp_path", subrf_internal::exp_path_taken() == subrf_internal::ExpPath::fused
+                                                ? "fused multiply-adds"
+                                                : "separate operations");
     register_all();
     register_arrays();
     benchmark::Initialize(&argc, argv);

@@ -29,7 +29,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/subrfConfig.cmake
 # under it, and as given where CMAKE_INSTALL_LIBDIR or ..._INCLUDEDIR is
 # absolute. With a relative libdir the prefix is found from the file's own
 # place, so that `cmake --install --prefix DIR` gives a working file too.
-# A static link from C needs libm besides the library.
+# A static link from C needs libm besides the library only where
+# _cchshf calls the platform's functions.
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(SUBRF_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
@@ -50,7 +51,7 @@ foreach(kind LIBDIR INCLUDEDIR)
 endforeach()
 set(SUBRF_PC_LIBS_PRIVATE "")
 set(SUBRF_PC_LIBS "-lsubrf")
-if(SUBRF_LIBM)
+if(SUBRF_LIBM AND SUBRF_HOST_LIBM)
   set(SUBRF_PC_LIBS_PRIVATE "-lm")
   # A static-only install is linked like a static library even without
   # --static, so libm goes with it.
@@ -62,18 +63,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/subrf.pc.in ${CMAKE_CURRENT_BINARY_DIR}
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/subrf.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   COMPONENT dev)
 
-# Each component's documentation under the name of its Debian package:
-# the licence as its copyright file, the changelog, and in Debian's form
-# the release's changelog entry, compressed as Debian installs them.
+# Installs FILE as NAME, gzipped where gzip is found, into DESTINATION.
 find_program(SUBRF_GZIP gzip)
 set(SUBRF_DOC_DIR ${CMAKE_CURRENT_BINARY_DIR}/doc)
-string(TIMESTAMP SUBRF_RELEASE_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
-file(WRITE ${SUBRF_DOC_DIR}/changelog
-  "subrf (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
-  "  * Release ${PROJECT_VERSION}; its changes are in CHANGELOG.md beside this file.\n\n"
-  " -- The subrf developers <subrf-devel@example.org>  ${SUBRF_RELEASE_DATE}\n")
-
-# Installs FILE as NAME, gzipped where gzip is found, into DESTINATION.
 function(subrf_install_compressed file name destination component)
   if(SUBRF_GZIP)
     set(gz ${SUBRF_DOC_DIR}/${component}/${name}.gz)
@@ -88,16 +80,6 @@ function(subrf_install_compressed file name destination component)
     install(FILES ${file} DESTINATION ${destination} RENAME ${name} COMPONENT ${component})
   endif()
 endfunction()
-
-foreach(component_package runtime:libsubrf${PROJECT_VERSION_MAJOR} dev:libsubrf-dev tool:subrf)
-  string(REPLACE ":" ";" pair ${component_package})
-  list(GET pair 0 component)
-  list(GET pair 1 package)
-  set(dir ${CMAKE_INSTALL_DATADIR}/doc/${package})
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${dir} RENAME copyright COMPONENT ${component})
-  install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${dir} COMPONENT ${component})
-  subrf_install_compressed(${SUBRF_DOC_DIR}/changelog changelog ${dir} ${component})
-endforeach()
 
 # The section 3 page, from the header's comments, with a page for each
 # routine that leads to it.
@@ -114,6 +96,12 @@ foreach(routine _redupif _ctansf _cchshf)
     ${CMAKE_INSTALL_MANDIR}/man3 dev)
 endforeach()
 
-if(PROJECT_IS_TOP_LEVEL)
+# The licence and the changelog: in one share/doc/subrf, or as the Debian
+# packages hold them, one copy under each package's name.
+option(SUBRF_DEB_PACKAGES "Lay the documentation out as the Debian packages hold it, and set up cpack to build them (the package preset)" OFF)
+if(SUBRF_DEB_PACKAGES AND PROJECT_IS_TOP_LEVEL)
   include(${CMAKE_CURRENT_LIST_DIR}/SubrfPackage.cmake)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 endif()

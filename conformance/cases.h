@@ -44,9 +44,23 @@ struct CchshfCase {
     const char *what;
 };
 
+// An input of the library's own functions whose exact value lies closest
+// to a midpoint between two floats, of all inputs or of those that read one
+// entry of the exponential's tables, with the correctly rounded e^x,
+// cosh x, sinh x and e^x/2 there (conformance/hardest_cases.h).
+struct HardestCase {
+    std::uint32_t x;
+    std::uint32_t exp;
+    std::uint32_t cosh;
+    std::uint32_t sinh;
+    std::uint32_t half_exp;
+};
+
 std::span<const RedupifCase> redupif_cases();
 std::span<const CtansfCase> ctansf_cases();
 std::span<const CchshfCase> cchshf_cases();
+std::span<const HardestCase> hardest_cases();
+
 
 // What the branch rule gives from the platform's own functions: the
 // expected results for a case where the platform's function is not
@@ -56,6 +70,9 @@ struct CchshfPair {
     std::uint32_t sinh;
 };
 CchshfPair cchshf_rule_from_platform(const CchshfCase &c);
+
+// What _cchshf gives at a hardest case, on the library's own functions.
+CchshfPair cchshf_at_hardest(const HardestCase &c);
 
 // The exponential branch's rule, from the value e of expf(x): h = 0.5/e,
 // e = e*0.5, then cosh = e + h and sinh = e - h, each rounded to float.

@@ -33,6 +33,7 @@ struct CaseFinding {
     bool pass;
     const char *what;
     std::string platform_note;
+    const char *path = nullptr;  // the exponential's path, for _cchshf
 };
 
 // A sweep: its digest against the one known for its stride, and for
@@ -49,6 +50,7 @@ struct SweepFinding {
     std::uint32_t first_failure = 0;
     bool skipped = false;  // the results follow the platform
     bool pass = false;
+    const char *path = nullptr;  // the exponential's path, for _cchshf
 };
 
 // One path of the array entry points: every known case through the
@@ -71,13 +73,18 @@ struct ArrayPathFinding {
 
 struct CheckReport {
     bool follows_platform = false;
+    // The exponential's paths: those checked, each case and sweep of
+    // _cchshf once on each, and those this build or CPU lacks.
+    std::vector<const char *> paths_checked;
+    std::vector<const char *> paths_skipped;
     std::vector<CaseFinding> cases;
     std::vector<SweepFinding> sweeps;
     std::vector<ArrayPathFinding> array_paths;
     bool pass = false;  // every finding passes
 };
 
-// Every known case, each sign of the complex ones included.
+// Every known case, each sign of the complex ones included, those of
+// _cchshf on each path of the exponential.
 std::vector<CaseFinding> check_cases();
 
 // Every known case through the arrays on each path this CPU runs, and the
@@ -87,10 +94,17 @@ std::vector<ArrayPathFinding> check_array_paths(const CheckOptions &options);
 // The cases and the sweeps of _redupif and _cchshf, through the scalar
 // routines and through the arrays on every path.
 CheckReport run_check(const CheckOptions &options);
+// The same in two steps, so that the cases' findings can be shown before
+// the sweeps start: the build and the cases, then the sweeps added.
+CheckReport run_check_cases();
+void run_check_sweeps(CheckReport &report, const CheckOptions &options);
 
 // The report as text: the mismatches, a line per routine and sweep, and
-// the verdict.
+// the verdict; or its two parts, the build and the cases, then the sweeps
+// and the verdict.
 void print_check(std::FILE *out, const CheckReport &report);
+void print_check_cases(std::FILE *out, const CheckReport &report);
+void print_check_sweeps(std::FILE *out, const CheckReport &report);
 
 // What the JSON report says of the build besides its findings.
 struct BuildDescription {

@@ -3,7 +3,12 @@
 #include "bits.h"
 #include "cases.h"
 #include "check.h"
+#include "float_landmarks.h"
+#include "hardest_cases.h"
 #include "sweep.h"
+#if SUBRF_CHECK_EACH_PATH
+#include "own_functions.h"
+#endif
 
 #if defined(__linux__)
 #include <sched.h>
@@ -90,8 +95,14 @@ constexpr RedupifCase REDUPIF_CASES[] = {
     {QUIET_NAN, QUIET_NAN, "NaN gives NaN"},
     {PLUS_INF, PLUS_INF, "+inf gives +inf"},
     {MINUS_INF, MINUS_INF, "-inf gives -inf"},
-    // Here a fused r - m*PI_PIECE3 is one ulp off: the third product must
-    // be rounded by itself.
+    // Fusing r - m*PI_PIECE3 into one rounding moves exactly 24 results,
+    // all one ulp up in magnitude: 3282879.5 * 2^k for k = 0 to 11 and
+    // their negatives, the 24 floats where the rounded third product
+    // carries the remainder across a float midpoint. The first two
+    // products are exact, so fusing them moves nothing. Any stride needs
+    // these, and each binade's cases are the same in relation to its
+    // midpoint, so the least, the largest and two between stand for all.
+    {0x4A48'5EFE, 0x34A8'090C, "3282879.5: third product rounded before it is subtracted"},
     {0x4AC8'5EFE, 0x3528'090C, "6565759: third product rounded before it is subtracted"},
     {0x4F48'5EFE, 0x39A8'090C, "3.36166861e+09: third product rounded before it is subtracted"},
     {0xCFC8'5EFE, 0xBA28'090C, "-6.72333722e+09: third product rounded before it is subtracted"},
@@ -152,6 +163,13 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x0000'0000, 0x40D9'799B, PLUS_INF, "6.79609442i: the powers overflow, +inf"},
     {0x3F33'3333, 0x40E0'0000, PLUS_INF, "0.7+7i: +inf"},
     {0x0000'0000, 0x40FF'FFFF, PLUS_INF, "7.99999952i: the top of the band, +inf"},
+    // Beyond |2a| = 2^24 the reduction is coarse, the reduced x leaves
+    // +-pi/2, and its powers can make the sum negative, -inf or NaN for
+    // finite input: the bits are kept as the reduction defines them.
+    {0x4C49'8172, 0x0000'0000, 0xB54A'C051, "52823496: beyond 2^24, the first negative result"},
+    {0x4CC9'0FE2, 0x0000'0000, MINUS_INF, "105414416: beyond 2^24, the first -inf"},
+    {0x4D80'0000, 0x0000'0000, QUIET_NAN, "2^28: beyond 2^24, the powers of x overflow to NaN"},
+    {0x5015'02F9, 0x40D9'799B, MINUS_INF, "1e10+6.79609442i: beyond 2^24 not +inf, but -inf"},
     // Here fusing a power's product into the sum (the last two) or the
     // difference (the first two) of the powers changes the last bit: every
     // product is rounded by itself.
@@ -159,6 +177,11 @@ constexpr CtansfCase CTANSF_CASES[] = {
     {0x3DC4'7A18, 0x3FB9'46B2, 0x4101'6534, "0.0959360003+1.44746995i: powers rounded before they are added"},
     {0x400D'6020, 0x403B'A344, 0x432F'B846, "2.208992+2.93183994i: powers rounded before they are added"},
     {0x3FFD'2957, 0x4036'70B8, 0x4314'EFE9, "1.97782409+2.85062981i: powers rounded before they are added"},
+    // 2a is 6565759, whose reduction a fused third product moves one ulp
+    // (0x3528'090D), and with it this result (0x2A5C'97C3): this holds the
+    // copy of the reduction a compiler inlines here, fused or not apart
+    // from _redupif's own.
+    {0x4A48'5EFE, 0x0000'0000, 0x2A5C'97C0, "3282879.5: 2a reduced with the third product rounded"},
 };
 
 using enum CchshfBranch;
@@ -201,6 +224,14 @@ constexpr CchshfCase CCHSHF_CASES[] = {
 std::span<const RedupifCase> redupif_cases() { return REDUPIF_CASES; }
 std::span<const CtansfCase> ctansf_cases() { return CTANSF_CASES; }
 std::span<const CchshfCase> cchshf_cases() { return CCHSHF_CASES; }
+std::span<const HardestCase> hardest_cases() { return HARDEST_CASES; }
+
+CchshfPair cchshf_at_hardest(const HardestCase &c) {
+    const float x = float_of(c.x);
+    if (std::fabs(x) <= subrf_landmarks::CCHSH_SMALL_LIMIT) return {c.cosh, c.sinh};
+    if (x > subrf_landmarks::LAST_FINITE_EXP && x < INFINITY) return {c.half_exp, c.half_exp};
+    return cchshf_exponential_rule(float_of(c.exp));
+}
 
 CchshfPair cchshf_rule_from_platform(const CchshfCase &c) {
     const float x = float_of(c.x);
@@ -428,6 +459,21 @@ std::optional<std::uint64_t> expected_cchshf_digest(std::uint32_t stride) {
     }
 }
 
+Progress progress_bar(std::FILE *out, const char *label) {
+    if (out == nullptr) return {};
+    return [out, label](double done) {
+        const int width = 40;
+        const int filled = static_cast<int>(done * width);
+        std::fprintf(out, "\r  %s [%.*s%*s] %3d%%", label, filled, "########################################",
+                     width - filled, "", static_cast<int>(done * 100.0));
+        std::fflush(out);
+    };
+}
+
+void clear_progress_bar(std::FILE *out) {
+    if (out != nullptr) std::fprintf(out, "\r%72s\r", "");
+}
+
 namespace {
 
 // What the case's results should be. By default every case has its one
@@ -469,25 +515,9 @@ bool cchshf_matches(const CchshfCase &c, CchshfPair got, std::string &note) {
     return same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh);
 }
 
-Progress progress_on(const CheckOptions &options, const char *what) {
-    std::FILE *bar = options.progress;
-    if (bar == nullptr) return {};
-    return [bar, what](double done) {
-        const int width = 40;
-        const int filled = static_cast<int>(done * width);
-        std::fprintf(bar, "\r  %s [%.*s%*s] %3d%%", what, filled, "########################################",
-                     width - filled, "", static_cast<int>(done * 100.0));
-        std::fflush(bar);
-    };
-}
-
-void clear_progress(const CheckOptions &options) {
-    if (options.progress != nullptr) std::fprintf(options.progress, "\r%60s\r", "");
-}
-
 SweepFinding sweep_redupif_finding(const CheckOptions &options) {
-    const SweepResult r = sweep_redupif(options.stride, options.threads, progress_on(options, "redupif"));
-    clear_progress(options);
+    const SweepResult r = sweep_redupif(options.stride, options.threads, progress_bar(options.progress, "redupif"));
+    clear_progress_bar(options.progress);
     SweepFinding f{"redupif", options.stride, r.inputs, r.digest, expected_redupif_digest(options.stride)};
     f.odd_failures = r.odd_failures;
     f.class_failures = r.class_failures;
@@ -506,11 +536,56 @@ SweepFinding sweep_cchshf_finding(const CheckOptions &options) {
         return f;
     }
     f.digest = sweep_digest(options.stride, options.threads, cchshf_digest_term,
-                            progress_on(options, "cchshf "));
-    clear_progress(options);
+                            progress_bar(options.progress, "cchshf "));
+    clear_progress_bar(options.progress);
     f.pass = f.expected_digest == f.digest;
     return f;
 }
+
+CchshfPair cchshf_bits(std::uint32_t x) {
+    float cosh_x = 0.0f;
+    float sinh_x = 0.0f;
+    _cchshf(float_of(x), &cosh_x, &sinh_x);
+    return {bits_of(cosh_x), bits_of(sinh_x)};
+}
+
+// The exponential's paths by name. In a static build the check reaches the
+// library's hidden choice of path and runs _cchshf on each one the CPU
+// has, then restores the process's own; a shared library keeps its choice
+// to itself, and the check runs the path it takes.
+#if SUBRF_CHECK_EACH_PATH
+struct NamedPath {
+    subrf_internal::ExpPath path;
+    const char *name;
+};
+constexpr NamedPath EXP_PATHS[] = {{subrf_internal::ExpPath::separate, "separate operations"},
+                                   {subrf_internal::ExpPath::fused, "fused multiply-adds"}};
+
+template <typename Visit>
+void on_each_path(Visit visit) {
+    const subrf_internal::ExpPath own = subrf_internal::exp_path_taken();
+    for (const NamedPath &p : EXP_PATHS) {
+        if (!subrf_internal::take_exp_path(p.path)) continue;
+        visit(p.name);
+    }
+    subrf_internal::take_exp_path(own);
+}
+
+std::vector<const char *> paths_lacking() {
+    std::vector<const char *> names;
+    for (const NamedPath &p : EXP_PATHS) {
+        if (!subrf_internal::exp_path_available(p.path)) names.push_back(p.name);
+    }
+    return names;
+}
+#else
+template <typename Visit>
+void on_each_path(Visit visit) {
+    visit("the shared library's own choice");
+}
+
+std::vector<const char *> paths_lacking() { return {}; }
+#endif
 
 }  // namespace
 
@@ -529,15 +604,24 @@ std::vector<CaseFinding> check_cases() {
             findings.push_back({"ctansf", {re, im}, 2, {c.want, 0}, {got, 0}, 1, same_result(got, c.want), c.what, {}});
         }
     }
-    for (const CchshfCase &c : cchshf_cases()) {
-        float cosh_x = 0.0f;
-        float sinh_x = 0.0f;
-        _cchshf(float_of(c.x), &cosh_x, &sinh_x);
-        const CchshfPair got{bits_of(cosh_x), bits_of(sinh_x)};
-        CaseFinding f{"cchshf", {c.x, 0}, 1, {c.want_cosh, c.want_sinh}, {got.cosh, got.sinh}, 2, false, c.what, {}};
-        f.pass = cchshf_matches(c, got, f.platform_note);
-        findings.push_back(std::move(f));
-    }
+    on_each_path([&findings](const char *path) {
+        for (const CchshfCase &c : cchshf_cases()) {
+            const CchshfPair got = cchshf_bits(c.x);
+            CaseFinding f{"cchshf", {c.x, 0}, 1, {c.want_cosh, c.want_sinh}, {got.cosh, got.sinh}, 2, false, c.what, {}, path};
+            f.pass = cchshf_matches(c, got, f.platform_note);
+            findings.push_back(std::move(f));
+        }
+        // These hold the library's own functions where rounding is hardest;
+        // the platform's, with SUBRF_HOST_LIBM, are not held to them.
+        if (cchshf_follows_platform()) return;
+        for (const HardestCase &c : hardest_cases()) {
+            const CchshfPair got = cchshf_bits(c.x);
+            const CchshfPair want = cchshf_at_hardest(c);
+            findings.push_back({"cchshf", {c.x, 0}, 1, {want.cosh, want.sinh}, {got.cosh, got.sinh}, 2,
+                                same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh),
+                                "hardest to round for the library's own functions", {}, path});
+        }
+    });
     return findings;
 }
 
@@ -586,6 +670,24 @@ std::vector<CaseFinding> array_case_findings() {
         CaseFinding f{"cchshf", {c.x, 0}, 1, {c.want_cosh, c.want_sinh}, {got.cosh, got.sinh}, 2, false, c.what, {}};
         f.pass = cchshf_matches(c, got, f.platform_note);
         findings.push_back(std::move(f));
+    }
+
+    // Where the own exponential's rounding is hardest, which the lanes'
+    // polynomial and rounding test decide or hand to the scalar routine.
+    if (cchshf_follows_platform()) return findings;
+    x.clear();
+    for (const HardestCase &c : hardest_cases()) x.push_back(float_of(c.x));
+    cosh_x.resize(x.size());
+    sinh_x.resize(x.size());
+    subrf_cchshf_array(x.size(), x.data(), cosh_x.data(), sinh_x.data());
+    i = 0;
+    for (const HardestCase &c : hardest_cases()) {
+        const CchshfPair want = cchshf_at_hardest(c);
+        const CchshfPair got{bits_of(cosh_x[i]), bits_of(sinh_x[i])};
+        ++i;
+        findings.push_back({"cchshf", {c.x, 0}, 1, {want.cosh, want.sinh}, {got.cosh, got.sinh}, 2,
+                            same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh),
+                            "hardest to round for the library's own functions", {}});
     }
     return findings;
 }
@@ -691,8 +793,8 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
             f.pass = true;
         } else {
             const std::string what = finding.path + " " + sweep.routine;
-            f.digest = sweep_array_digest(stride, options.threads, sweep.digest, progress_on(options, what.c_str()));
-            clear_progress(options);
+            f.digest = sweep_array_digest(stride, options.threads, sweep.digest, progress_bar(options.progress, what.c_str()));
+            clear_progress_bar(options.progress);
             f.pass = f.expected_digest == f.digest;
         }
         finding.sweeps.push_back(f);
@@ -700,6 +802,13 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
     finding.pass = finding.mismatches.empty();
     for (const SweepFinding &f : finding.sweeps) finding.pass = finding.pass && f.pass;
     return finding;
+}
+
+void settle_verdict(CheckReport &report) {
+    report.pass = true;
+    for (const CaseFinding &f : report.cases) report.pass = report.pass && f.pass;
+    for (const SweepFinding &f : report.sweeps) report.pass = report.pass && f.pass;
+    for (const ArrayPathFinding &f : report.array_paths) report.pass = report.pass && f.pass;
 }
 
 }  // namespace
@@ -711,17 +820,31 @@ std::vector<ArrayPathFinding> check_array_paths(const CheckOptions &options) {
     return findings;
 }
 
-CheckReport run_check(const CheckOptions &options) {
+
+CheckReport run_check_cases() {
     CheckReport report;
     report.follows_platform = cchshf_follows_platform();
     report.cases = check_cases();
+    on_each_path([&](const char *path) { report.paths_checked.push_back(path); });
+    report.paths_skipped = paths_lacking();
+    settle_verdict(report);
+    return report;
+}
+
+void run_check_sweeps(CheckReport &report, const CheckOptions &options) {
     report.sweeps.push_back(sweep_redupif_finding(options));
-    report.sweeps.push_back(sweep_cchshf_finding(options));
+    on_each_path([&](const char *path) {
+        report.sweeps.push_back(sweep_cchshf_finding(options));
+        report.sweeps.back().path = path;
+    });
+    // Each array path: the known cases and the sweeps through it.
     report.array_paths = check_array_paths(options);
-    report.pass = true;
-    for (const CaseFinding &f : report.cases) report.pass = report.pass && f.pass;
-    for (const SweepFinding &f : report.sweeps) report.pass = report.pass && f.pass;
-    for (const ArrayPathFinding &f : report.array_paths) report.pass = report.pass && f.pass;
+    settle_verdict(report);
+}
+
+CheckReport run_check(const CheckOptions &options) {
+    CheckReport report = run_check_cases();
+    run_check_sweeps(report, options);
     return report;
 }
 
@@ -740,7 +863,9 @@ void print_mismatch(std::FILE *out, const CaseFinding &f) {
         print_value(out, f.actual[0]);
         std::fprintf(out, ", sinh ");
         print_value(out, f.actual[1]);
-        std::fprintf(out, " -- %s\n", f.what);
+        std::fprintf(out, " -- %s", f.what);
+        if (f.path != nullptr) std::fprintf(out, " [exponential on %s]", f.path);
+        std::fprintf(out, "\n");
         return;
     }
     std::fprintf(out, ") = ");
@@ -768,11 +893,15 @@ void print_sweep(std::FILE *out, const SweepFinding &f) {
         std::fprintf(out, "  FAIL     %s sweep over %llu inputs (stride %u): digest 0x%016llX, none known for this stride\n",
                      f.routine, static_cast<unsigned long long>(f.inputs), f.stride, digest);
     } else if (*f.expected_digest != f.digest) {
-        std::fprintf(out, "  FAIL     %s sweep over %s: digest 0x%016llX, want 0x%016llX\n", f.routine, what,
+        std::fprintf(out, "  FAIL     %s sweep over %s: digest 0x%016llX, want 0x%016llX", f.routine, what,
                      digest, static_cast<unsigned long long>(*f.expected_digest));
+        if (f.path != nullptr) std::fprintf(out, " [exponential on %s]", f.path);
+        std::fprintf(out, "\n");
     } else {
-        std::fprintf(out, "  ok       %s sweep over %s (%llu, stride %u): digest 0x%016llX\n", f.routine, what,
+        std::fprintf(out, "  ok       %s sweep over %s (%llu, stride %u): digest 0x%016llX", f.routine, what,
                      static_cast<unsigned long long>(f.inputs), f.stride, digest);
+        if (f.path != nullptr) std::fprintf(out, " [exponential on %s]", f.path);
+        std::fprintf(out, "\n");
     }
 }
 
@@ -811,11 +940,15 @@ void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
 
 }  // namespace
 
-void print_check(std::FILE *out, const CheckReport &report) {
+void print_check_cases(std::FILE *out, const CheckReport &report) {
     std::fprintf(out, "subrf check\n");
     std::fprintf(out, "  build    cchshf on %s\n",
                  report.follows_platform ? "the platform's expf, coshf and sinhf (SUBRF_HOST_LIBM)"
                                          : "the library's own correctly rounded expf, coshf and sinhf");
+    for (const char *path : report.paths_checked) std::fprintf(out, "  path     exponential on %s\n", path);
+    for (const char *path : report.paths_skipped) {
+        std::fprintf(out, "  skipped  exponential on %s: this CPU or build does not have them\n", path);
+    }
     for (const char *routine : {"redupif", "ctansf", "cchshf"}) {
         int matched = 0;
         int total = 0;
@@ -832,11 +965,29 @@ void print_check(std::FILE *out, const CheckReport &report) {
         std::fprintf(out, "  %-8s %s cases: %d of %d match\n", matched == total ? "ok" : "FAIL", routine,
                      matched, total);
     }
-    for (const SweepFinding &f : report.sweeps) print_sweep(out, f);
+}
+
+void print_check_sweeps(std::FILE *out, const CheckReport &report) {
+    // A sweep left out is named in the verdict, so that a pass never
+    // reads as covering it.
+    std::string left_out;
+    for (const SweepFinding &f : report.sweeps) {
+        print_sweep(out, f);
+        if (f.skipped) left_out += std::string(left_out.empty() ? "" : " and the ") + f.routine;
+    }
     for (const ArrayPathFinding &f : report.array_paths) print_array_path(out, f);
-    std::fprintf(out, "verdict: %s\n",
-                 report.pass ? "PASS, this build gives the specified bits"
-                             : "FAIL, this build does not give the specified bits");
+    if (!report.pass)
+        std::fprintf(out, "verdict: FAIL, this build does not give the specified bits\n");
+    else if (left_out.empty())
+        std::fprintf(out, "verdict: PASS, this build gives the specified bits\n");
+    else
+        std::fprintf(out, "verdict: PASS for what was checked; the %s sweep was left out, its results "
+                          "following the platform\n", left_out.c_str());
+}
+
+void print_check(std::FILE *out, const CheckReport &report) {
+    print_check_cases(out, report);
+    print_check_sweeps(out, report);
 }
 
 void json_string(std::FILE *out, std::string_view text) {
@@ -861,6 +1012,25 @@ void json_bits(std::FILE *out, const std::uint32_t *bits, int count) {
     std::fputc(']', out);
 }
 
+void json_names(std::FILE *out, const std::vector<const char *> &names) {
+    std::fputc('[', out);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) std::fprintf(out, ", ");
+        json_string(out, names[i]);
+    }
+    std::fputc(']', out);
+}
+
+// The exponential's path of a finding, where it has one.
+void json_path(std::FILE *out, const char *path) {
+    std::fprintf(out, ", \"path\": ");
+    if (path == nullptr) {
+        std::fprintf(out, "null");
+    } else {
+        json_string(out, path);
+    }
+}
+
 void json_digest(std::FILE *out, std::optional<std::uint64_t> digest) {
     if (digest) {
         std::fprintf(out, "\"0x%016llX\"", static_cast<unsigned long long>(*digest));
@@ -880,6 +1050,11 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
     json_string(out, build.target);
     std::fprintf(out, ", \"flt_eval_method\": %d},\n", static_cast<int>(FLT_EVAL_METHOD));
     std::fprintf(out, "  \"cchshf_follows_platform\": %s,\n", report.follows_platform ? "true" : "false");
+    std::fprintf(out, "  \"paths_checked\": ");
+    json_names(out, report.paths_checked);
+    std::fprintf(out, ",\n  \"paths_skipped\": ");
+    json_names(out, report.paths_skipped);
+    std::fprintf(out, ",\n");
     std::fprintf(out, "  \"findings\": [\n");
     bool first = true;
     for (const CaseFinding &f : report.cases) {
@@ -898,6 +1073,7 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
         } else {
             json_string(out, f.platform_note);
         }
+        json_path(out, f.path);
         std::fprintf(out, "}");
     }
     for (const SweepFinding &f : report.sweeps) {
@@ -912,11 +1088,13 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
         std::fprintf(out, ", \"expected_digest\": ");
         json_digest(out, f.expected_digest);
         std::fprintf(out, ", \"odd_failures\": %llu, \"class_failures\": %llu, \"range_failures\": %llu, "
-                          "\"skipped\": %s, \"pass\": %s}",
+                          "\"skipped\": %s, \"pass\": %s",
                      static_cast<unsigned long long>(f.odd_failures),
                      static_cast<unsigned long long>(f.class_failures),
                      static_cast<unsigned long long>(f.range_failures), f.skipped ? "true" : "false",
                      f.pass ? "true" : "false");
+        json_path(out, f.path);
+        std::fprintf(out, "}");
     }
     for (const ArrayPathFinding &f : report.array_paths) {
         std::fprintf(out, ",\n    {\"kind\": \"array_path\", \"path\": ");

@@ -7,6 +7,8 @@
 #ifndef SUBRF_CONFORMANCE_OWN_FUNCTIONS_H
 #define SUBRF_CONFORMANCE_OWN_FUNCTIONS_H
 
+#include <exp_tables.h>
+
 namespace subrf_internal {
 
 // Each the float nearest its function's value, ties to even, for every
@@ -16,6 +18,15 @@ float _coshf(float x);
 float _sinhf(float x);
 // e^x / 2, for the overflow window of _cchshf.
 float _half_expf(float x);
+
+// Whether this build and CPU have the path; the path the calls take now;
+// and, where the path is available, makes every later call in every
+// thread take it (false, and nothing changed, where it is not). The
+// process starts on the fused path where CPUID reports FMA. For the tests
+// and the check, which run each path; the results are the same on both.
+bool exp_path_available(ExpPath path);
+ExpPath exp_path_taken();
+bool take_exp_path(ExpPath path);
 
 // Whether _ctansf's series takes another pass: u / sum, rounded to float,
 // exceeds 3.0e-8 (false where the quotient is a NaN).

@@ -7,6 +7,7 @@
 #include "bits.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -35,6 +36,11 @@ std::uint64_t digest_term(std::uint32_t x, std::uint32_t result);
 std::uint64_t sweep_positions(std::uint32_t stride);
 
 using Progress = std::function<void(double fraction_done)>;
+
+// A bar on out, labelled, redrawn in place as the fraction grows; nothing
+// where out is null. clear_progress_bar wipes it off its line.
+Progress progress_bar(std::FILE *out, const char *label);
+void clear_progress_bar(std::FILE *out);
 
 // Hands the positions [0, positions) out in blocks to `threads` threads,
 // the calling one among them (0: every core), and calls

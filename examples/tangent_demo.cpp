@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 static void print(const char *how, std::complex<float> t) {
-    std::printf("  %-22s %.9g %+.9gi\n", how, static_cast<double>(t.real()),
+    std::printf("  %-34s %.9g %+.9gi\n", how, static_cast<double>(t.real()),
                 static_cast<double>(t.imag()));
 }
 
@@ -21,9 +21,9 @@ int main(int argc, char **argv) {
     const float re = argc == 3 ? std::strtof(argv[1], nullptr) : 1.5707f;
     const float im = argc == 3 ? std::strtof(argv[2], nullptr) : 0.0001f;
     const std::complex<float> z(re, im);
-    std::printf("tan(%.9g %+.9gi)\n", static_cast<double>(re), static_cast<double>(im));
-    print("series denominator", subrf_example::tangent(z));
-    print("direct denominator", subrf_example::tangent_direct(z));
-    print("std::tan", std::tan(z));
+    std::printf("z = %.9g %+.9gi\n", static_cast<double>(re), static_cast<double>(im));
+    print("tan z, series denominator:", subrf_example::tangent(z));
+    print("tan z, direct denominator:", subrf_example::tangent_direct(z));
+    print("std::tan(z):", std::tan(z));
     return 0;
 }

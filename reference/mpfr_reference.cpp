@@ -271,6 +271,15 @@ float exp(float x) { return single_function(mpfr_exp, x); }
 float cosh(float x) { return single_function(mpfr_cosh, x); }
 float sinh(float x) { return single_function(mpfr_sinh, x); }
 
+double exp_of_ratio(long numerator, unsigned long denominator) {
+    Number ratio(256);
+    mpfr_set_si(ratio.get(), numerator, MPFR_RNDN);
+    mpfr_div_ui(ratio.get(), ratio.get(), denominator, MPFR_RNDN);  // exact for a power of two
+    Number result(DOUBLE.precision);
+    in_format(DOUBLE, result.get(), [&](mpfr_ptr r) { return mpfr_exp(r, ratio.get(), MPFR_RNDN); });
+    return mpfr_get_d(result.get(), MPFR_RNDN);
+}
+
 float half_exp(float x) {
     // e^x rounded as a float would be with every exponent one higher, then
     // halved: exactly the rounding of e^x / 2, subnormals included.
@@ -288,6 +297,14 @@ double exp_error_ulps(float x, float computed) {
     Number exact(WORKING);
     mpfr_set_flt(exact.get(), x, MPFR_RNDN);
     mpfr_exp(exact.get(), exact.get(), MPFR_RNDN);
+    return ulps_from(computed, exact.get());
+}
+
+double half_exp_error_ulps(float x, float computed) {
+    Number exact(WORKING);
+    mpfr_set_flt(exact.get(), x, MPFR_RNDN);
+    mpfr_exp(exact.get(), exact.get(), MPFR_RNDN);
+    mpfr_div_2ui(exact.get(), exact.get(), 1, MPFR_RNDN);
     return ulps_from(computed, exact.get());
 }
 

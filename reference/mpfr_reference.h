@@ -56,10 +56,15 @@ float sinh(float x);
 // e^x / 2, correctly rounded to nearest float.
 float half_exp(float x);
 
+// e^(numerator/denominator) correctly rounded to double, for a
+// denominator that is a power of two (the ratio is then exact).
+double exp_of_ratio(long numerator, unsigned long denominator);
+
 // |computed - cosh x| in ulps of the float binade that holds cosh x
 // (sinh x when of_sinh); computed must be finite.
 double exp_error_ulps(float x, float computed);
 double cosh_error_ulps(float x, float computed);
+double half_exp_error_ulps(float x, float computed);
 double sinh_error_ulps(float x, float computed);
 
 // True when cosh x, exactly, is at least 2^128.

@@ -4,6 +4,9 @@
 // nearest in the precision its type names; the guards make sure the
 // compiler keeps it that way.
 
+// The guards on the float arithmetic first, before anything is compiled.
+#include "subrf_internal.h"
+
 #include "subrf.h"
 
 #include <bit>
@@ -13,7 +16,15 @@
 #include <cstring>
 #include <limits>
 
-#include "subrf_internal.h"
+// On x86-64 the exponential has a second path, with fused multiply-adds,
+// taken where CPUID reports them. Elsewhere every operation is separate.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SUBRF_FUSED_PATH 1
+#include <atomic>
+#include <cpuid.h>
+#else
+#define SUBRF_FUSED_PATH 0
+#endif
 
 namespace {
 
@@ -50,25 +61,95 @@ float _half_expf(float x) { return static_cast<float>(0.5 * std::exp(static_cast
 
 namespace {
 
+// The two paths differ only in how they evaluate scale * e^r for
+// |r| <= 1/256, with scale within 2^-51.4 of e^(k/128). Every function
+// below is written once, over the path, and built once for each.
+struct SeparateOperations {
+    // (scale + scale r) + (scale r^2)(C2 + C3 r + C4 r^2). The two halves do
+    // not wait for each other, and the short one waits for the table.
+    static double scaled_exp(double scale, double r) {
+        const double r2 = r * r;
+        const double w = (EXP_C2 + EXP_C3 * r) + EXP_C4 * r2;
+        return (scale + scale * r) + (scale * r2) * w;
+    }
+};
 
-// e^x in double for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND, within
-// 2^-50.8 relative.
-double exp_in_double(float x) {
-    const double xd = static_cast<double>(x);
-    // k sits in the low bits of the shifted sum, in two's complement.
-    const double shifted = xd * THIRTY_TWO_OVER_LN2 + ROUND_TO_INTEGER;
-    const auto k_bits = std::bit_cast<std::uint64_t>(shifted);
-    const double kd = shifted - ROUND_TO_INTEGER;  // |k| <= 6925
-    const double r = (xd - kd * LN2_OVER_32_HI) - kd * LN2_OVER_32_LO;
-    // 2^(k >> 5) * 2^((k & 31)/32): the power of two goes into the exponent
-    // field of the table's entry, exactly; the bits shifted out, and the
-    // carry out of the top, are the sum's own.
-    const double scale = std::bit_cast<double>(
-        std::bit_cast<std::uint64_t>(EXP2_J_OVER_32[k_bits & 31]) + ((k_bits >> 5) << 52));
-    // e^r - 1, in two halves that do not wait for each other.
-    const double r2 = r * r;
-    const double p = r + r2 * ((EXP_C2 + r * EXP_C3) + r2 * (EXP_C4 + r * EXP_C5));
-    return scale + scale * p;
+#if SUBRF_FUSED_PATH
+struct FusedMultiplyAdds {
+    // scale + scale (r + r^2 w), with r + r^2 w made from r alone while the
+    // table is read. Its roundings come to 1.01 * 2^-53 of the result: the
+    // last one, and that of r + r^2 w, below 2^-61 of it as
+    // |r + r^2 w| < 2^-7.99 (those of w and r^2 weigh less still), where
+    // the bound above allows 2.02 * 2^-53; so it holds here too. Every fma
+    // is an explicit call, inside functions built for the instruction;
+    // nothing else is fused. The builtin, not std::fma: unoptimised, GCC
+    // would call std::fma out of line, built without the instruction, and
+    // reach the C library's fma, which some platforms get wrong.
+    [[gnu::target("fma")]] static double scaled_exp(double scale, double r) {
+        const double r2 = r * r;
+        const double w = __builtin_fma(EXP_C4, r2, __builtin_fma(EXP_C3, r, EXP_C2));
+        return __builtin_fma(scale, __builtin_fma(r2, w, r), scale);
+    }
+};
+
+// Whether the CPU has FMA and the system saves the vector registers'
+// state it needs (CPUID leaf 1, then XCR0's SSE and AVX bits).
+bool cpu_has_fma() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+    constexpr unsigned FMA = 1u << 12, OSXSAVE = 1u << 27, AVX = 1u << 28;
+    if ((ecx & (FMA | OSXSAVE | AVX)) != (FMA | OSXSAVE | AVX)) return false;
+    unsigned xcr0_low = 0, xcr0_high = 0;
+    __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0u));
+    constexpr unsigned SSE_AND_AVX_STATE = 0x6;
+    return (xcr0_low & SSE_AND_AVX_STATE) == SSE_AND_AVX_STATE;
+}
+
+// The path of every call in the process: chosen by the first call from
+// CPUID, then the same in every thread (or as the tests choose it, see
+// take_exp_path). Both paths give the same bits; this is speed only.
+constexpr unsigned char PATH_NOT_CHOSEN = 0xFF;
+std::atomic<unsigned char> chosen_path{PATH_NOT_CHOSEN};
+
+ExpPath path_of_cpu() { return cpu_has_fma() ? ExpPath::fused : ExpPath::separate; }
+
+// The first call's choice, out of the way of every later call. Threads
+// that race here all find the same path; one that the tests chose first is
+// kept.
+[[gnu::noinline, gnu::cold]] unsigned char choose_path() {
+    unsigned char expected = PATH_NOT_CHOSEN;
+    chosen_path.compare_exchange_strong(expected, static_cast<unsigned char>(path_of_cpu()),
+                                        std::memory_order_relaxed);
+    return chosen_path.load(std::memory_order_relaxed);
+}
+
+bool fused_path_taken() {
+    unsigned char path = chosen_path.load(std::memory_order_relaxed);
+    if (path == PATH_NOT_CHOSEN) [[unlikely]] path = choose_path();
+    return path == static_cast<unsigned char>(ExpPath::fused);
+}
+#endif
+
+// e^x in double for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND. This
+// and the functions over the path below are always inlined, so that each
+// path's entry point is built whole for its instructions.
+template <class Path>
+[[gnu::always_inline]] inline double exp_in_double(float x) {
+    const ExpReduction e = exp_reduce_single(x);
+    return Path::scaled_exp(exp_of_multiple(e.k), e.r);
+}
+
+// e^a and e^-a in double for 0 <= a <= EXP_OVERFLOW_BOUND, from one
+// reduction: -a = -k/128 - r, and the tables reach -k too.
+struct ExpPair {
+    double plus;
+    double minus;
+};
+
+template <class Path>
+[[gnu::always_inline]] inline ExpPair exp_pair_in_double(float a) {
+    const ExpReduction e = exp_reduce_single(a);
+    return {Path::scaled_exp(exp_of_multiple(e.k), e.r), Path::scaled_exp(exp_of_multiple(-e.k), -e.r)};
 }
 
 // A double-double: hi + lo, |lo| at most half an ulp of hi. Only the rare
@@ -124,6 +205,10 @@ DoubleDouble divide(DoubleDouble a, DoubleDouble b) {
     const double q3 = r.hi / b.hi;
     return add(fast_two_sum(q1, q2), {q3, 0.0});
 }
+
+// Adding and taking off 1.5 * 2^52 rounds a double below 2^51 in
+// magnitude to the nearest integer (ties to even), exactly.
+constexpr double ROUND_TO_INTEGER = 0x1.8p52;  // 0x4338'0000'0000'0000
 
 // ln 2 in three pieces: 40 and 40 significant bits, then the rest rounded
 // to double; together within 2^-133 of ln 2.
@@ -213,35 +298,37 @@ bool rounds_alike(double y, float &result) {
     return static_cast<float>(y - margin) == static_cast<float>(y + margin);
 }
 
-}  // namespace
-
-float _expf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float expf_on(float x) {
     if (!(x <= EXP_OVERFLOW_BOUND)) return x * 0x1p127f;  // +inf (overflowing), or NaN
     if (!(x >= EXP_UNDERFLOW_BOUND)) return 0.0f;
     float result;
-    if (rounds_alike(exp_in_double(x), result)) [[likely]] return result;
+    if (rounds_alike(exp_in_double<Path>(x), result)) [[likely]] return result;
     return round_to_float(exp_accurately(x));
 }
 
-float _half_expf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float half_expf_on(float x) {
     if (!(x <= EXP_OVERFLOW_BOUND)) return x * 0x1p127f;
     if (!(x >= EXP_UNDERFLOW_BOUND)) return 0.0f;
     float result;
-    if (rounds_alike(0.5 * exp_in_double(x), result)) [[likely]] return result;
+    if (rounds_alike(0.5 * exp_in_double<Path>(x), result)) [[likely]] return result;
     const DoubleDouble e = exp_accurately(x);
     return round_to_float({0.5 * e.hi, 0.5 * e.lo});
 }
 
-float _coshf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float coshf_on(float x) {
     const float a = std::fabs(x);
     if (!(a <= EXP_OVERFLOW_BOUND)) return a * 0x1p127f;  // +inf, or NaN
-    const double e = exp_in_double(a);
+    const ExpPair e = exp_pair_in_double<Path>(a);
     float result;
-    if (rounds_alike(0.5 * (e + 1.0 / e), result)) [[likely]] return result;
+    if (rounds_alike(0.5 * (e.plus + e.minus), result)) [[likely]] return result;
     return round_to_float(cosh_accurately(x));
 }
 
-float _sinhf(float x) {
+template <class Path>
+[[gnu::always_inline]] inline float sinhf_on(float x) {
     const float a = std::fabs(x);
     double y;
     if (a <= SINH_POLYNOMIAL_LIMIT) {
@@ -250,14 +337,67 @@ float _sinhf(float x) {
         y = s + s * s2 * (SINH_S0 + s2 * (SINH_S1 + s2 * (SINH_S2 + s2 * (SINH_S3 + s2 * SINH_S4))));
     } else {
         if (!(a <= EXP_OVERFLOW_BOUND)) return x * 0x1p127f;  // +-inf, or NaN
-        const double e = exp_in_double(a);
-        y = std::copysign(0.5 * (e - 1.0 / e), static_cast<double>(x));
+        const ExpPair e = exp_pair_in_double<Path>(a);
+        y = std::copysign(0.5 * (e.plus - e.minus), static_cast<double>(x));
     }
     float result;
     if (rounds_alike(y, result)) [[likely]] return result;
     return round_to_float(sinh_accurately(x));
 }
 
+#if SUBRF_FUSED_PATH
+// Each entry point whole, built for FMA.
+[[gnu::target("fma")]] float expf_fused(float x) { return expf_on<FusedMultiplyAdds>(x); }
+[[gnu::target("fma")]] float half_expf_fused(float x) { return half_expf_on<FusedMultiplyAdds>(x); }
+[[gnu::target("fma")]] float coshf_fused(float x) { return coshf_on<FusedMultiplyAdds>(x); }
+[[gnu::target("fma")]] float sinhf_fused(float x) { return sinhf_on<FusedMultiplyAdds>(x); }
+#endif
+
+}  // namespace
+
+float _expf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return expf_fused(x);
+#endif
+    return expf_on<SeparateOperations>(x);
+}
+
+float _half_expf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return half_expf_fused(x);
+#endif
+    return half_expf_on<SeparateOperations>(x);
+}
+
+float _coshf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return coshf_fused(x);
+#endif
+    return coshf_on<SeparateOperations>(x);
+}
+
+float _sinhf(float x) {
+#if SUBRF_FUSED_PATH
+    if (fused_path_taken()) return sinhf_fused(x);
+#endif
+    return sinhf_on<SeparateOperations>(x);
+}
+
+#endif
+
+// The paths, for the tests and the check to run each.
+#if SUBRF_FUSED_PATH && !SUBRF_HOST_LIBM
+bool exp_path_available(ExpPath path) { return path == ExpPath::separate || cpu_has_fma(); }
+ExpPath exp_path_taken() { return fused_path_taken() ? ExpPath::fused : ExpPath::separate; }
+bool take_exp_path(ExpPath path) {
+    if (!exp_path_available(path)) return false;
+    chosen_path.store(static_cast<unsigned char>(path), std::memory_order_relaxed);
+    return true;
+}
+#else
+bool exp_path_available(ExpPath path) { return path == ExpPath::separate; }
+ExpPath exp_path_taken() { return ExpPath::separate; }
+bool take_exp_path(ExpPath path) { return exp_path_available(path); }
 #endif
 
 }  // namespace subrf_internal

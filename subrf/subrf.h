@@ -9,7 +9,7 @@
  *
  * The float environment: results are specified in the default rounding
  * mode (to nearest) only; under another mode the routines still run and
- * give other bits (_redupif(3) is 0xBE10FDAB rounding downward, 0xBE10FDAA
+ * give other bits (_redupif(3.0f) is 0xBE10FDAB rounding downward, 0xBE10FDAA
  * to nearest). They leave the rounding mode alone and neither test nor
  * clear the status flags, which are raised as the arithmetic raises them:
  * _ctansf(0) returns +0 and raises none, _ctansf(8i) raises overflow and
@@ -77,10 +77,12 @@ SUBRF_API float _redupif(float x);
  * play no part. Two terms a pass, until the second term taken without the
  * cancellation between its powers is at most 3.0e-8 of the sum, for at
  * most eight and a half passes. 0 gives +0; NaN in either part gives NaN;
- * an infinite real part gives NaN; an infinite imaginary part, or a finite
- * one from about 6.796 on, gives +inf. For |2a| beyond 2^24 the reduction
- * is coarse and from 2^31*pi it saturates: x then leaves +-pi/2 and the
- * result approximates nothing (1e10 + i gives -inf).
+ * an infinite real part gives NaN. For |2a| <= 2^24 every other result is
+ * +0 or positive, and an infinite imaginary part, or a finite one from
+ * 6.79609442 on, gives +inf. For |2a| beyond 2^24 the reduction is coarse
+ * and from 2^31*pi it saturates: x then leaves +-pi/2, the result
+ * approximates nothing, and for finite input it can be a finite float of
+ * either sign, +inf, -inf or NaN (2^28 gives NaN, 1e10 + i gives -inf).
  * Accuracy, in ulps of the function the series stands for at the float
  * inputs: Searched over |2a| <= 2^24 and |b| <= 6.79609394: at most 5.882
  * ulps found for |b| <= 2, at 0.851431668 + 1.70350289i [0x3F59F76D

@@ -7,6 +7,9 @@
 // compiled with a target attribute each, so the library's build needs no
 // instruction-set option; none uses fused multiply-add.
 
+// The guards on the float arithmetic first, before anything is compiled.
+#include "subrf_internal.h"
+
 #include "subrf.h"
 
 #include <atomic>
@@ -15,8 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-
-#include "subrf_internal.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define SUBRF_ARRAY_X86_64 1
@@ -61,6 +62,13 @@ constexpr SeriesFactorials SERIES_FACTORIALS = series_factorials();
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[1]) == 0x4000'0000);   // 2!
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.second[8]) == 0x7A4A'B56A);  // 32!, rounded
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[9]) == 0x7F5E'1BC6);   // 34!, rounded
+
+// The exponential's reduction in 64-bit lanes (see exp_lanes): the shift's
+// bits, and the offset that makes k + EXP_INDEX_OFFSET never negative for
+// k/128 >= EXP_INTEGER_FIRST.
+constexpr std::uint64_t EXP_REDUCTION_SHIFT_BITS = std::bit_cast<std::uint64_t>(subrf_internal::EXP_REDUCTION_SHIFT);
+constexpr std::uint64_t EXP_INDEX_OFFSET = std::uint64_t{128} * -subrf_internal::EXP_INTEGER_FIRST;  // 19200
+static_assert(EXP_INDEX_OFFSET == 19200);
 
 // The paths, by index: the scalar loop first, then this architecture's
 // vector paths, narrowest first.
@@ -194,7 +202,6 @@ inline Floats select(Mask m, Floats if_set, Floats if_clear) {
 using Bits = __m128i;
 using DoubleMask = __m128d;
 inline Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
-inline Doubles divide(Doubles a, Doubles b) { return _mm_div_pd(a, b); }
 inline Doubles absolute(Doubles a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
 inline DoubleMask at_most(Doubles a, Doubles b) { return _mm_cmple_pd(a, b); }
 inline DoubleMask at_least(Doubles a, Doubles b) { return _mm_cmpge_pd(a, b); }
@@ -205,12 +212,9 @@ inline DoubleMask both(DoubleMask a, DoubleMask b) { return _mm_and_pd(a, b); }
 inline DoubleMask either(DoubleMask a, DoubleMask b) { return _mm_or_pd(a, b); }
 inline DoubleMask inverse(DoubleMask a) { return _mm_xor_pd(a, _mm_castsi128_pd(_mm_set1_epi32(-1))); }
 inline Bits bits_of(Doubles d) { return _mm_castpd_si128(d); }
-inline Doubles doubles_of(Bits b) { return _mm_castsi128_pd(b); }
 inline Bits splat_bits(std::uint64_t b) { return _mm_set1_epi64x(static_cast<long long>(b)); }
-inline Bits add_bits(Bits a, Bits b) { return _mm_add_epi64(a, b); }
 inline Bits subtract_bits(Bits a, Bits b) { return _mm_sub_epi64(a, b); }
 inline Bits and_bits(Bits a, Bits b) { return _mm_and_si128(a, b); }
-template <int N> inline Bits shift_left_bits(Bits a) { return _mm_slli_epi64(a, N); }
 template <int N> inline Bits shift_right_bits(Bits a) { return _mm_srli_epi64(a, N); }
 // SSE2 has no 64-bit comparison; both sides are below 2^31 here, so the
 // low halves decide, and their verdict is copied to the high halves.
@@ -294,7 +298,6 @@ SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) 
 using Bits = __m256i;
 using DoubleMask = __m256d;
 SUBRF_LANES_TARGET inline Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
-SUBRF_LANES_TARGET inline Doubles divide(Doubles a, Doubles b) { return _mm256_div_pd(a, b); }
 SUBRF_LANES_TARGET inline Doubles absolute(Doubles a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
 SUBRF_LANES_TARGET inline DoubleMask at_most(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
 SUBRF_LANES_TARGET inline DoubleMask at_least(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
@@ -307,12 +310,9 @@ SUBRF_LANES_TARGET inline DoubleMask inverse(DoubleMask a) {
     return _mm256_xor_pd(a, _mm256_castsi256_pd(_mm256_set1_epi32(-1)));
 }
 SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm256_castpd_si256(d); }
-SUBRF_LANES_TARGET inline Doubles doubles_of(Bits b) { return _mm256_castsi256_pd(b); }
 SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm256_set1_epi64x(static_cast<long long>(b)); }
-SUBRF_LANES_TARGET inline Bits add_bits(Bits a, Bits b) { return _mm256_add_epi64(a, b); }
 SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm256_sub_epi64(a, b); }
 SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm256_and_si256(a, b); }
-template <int N> SUBRF_LANES_TARGET inline Bits shift_left_bits(Bits a) { return _mm256_slli_epi64(a, N); }
 template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm256_srli_epi64(a, N); }
 // A signed comparison: both sides are below 2^63 here.
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
@@ -415,7 +415,6 @@ SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) 
 using Bits = __m512i;
 using DoubleMask = __mmask8;
 SUBRF_LANES_TARGET inline Doubles add(Doubles a, Doubles b) { return _mm512_add_pd(a, b); }
-SUBRF_LANES_TARGET inline Doubles divide(Doubles a, Doubles b) { return _mm512_div_pd(a, b); }
 SUBRF_LANES_TARGET inline Doubles absolute(Doubles a) {
     return _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(a), _mm512_set1_epi64(0x7FFF'FFFF'FFFF'FFFF)));
 }
@@ -428,22 +427,15 @@ SUBRF_LANES_TARGET inline DoubleMask both(DoubleMask a, DoubleMask b) { return s
 SUBRF_LANES_TARGET inline DoubleMask either(DoubleMask a, DoubleMask b) { return static_cast<DoubleMask>(a | b); }
 SUBRF_LANES_TARGET inline DoubleMask inverse(DoubleMask a) { return static_cast<DoubleMask>(~a); }
 SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm512_castpd_si512(d); }
-SUBRF_LANES_TARGET inline Doubles doubles_of(Bits b) { return _mm512_castsi512_pd(b); }
 SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm512_set1_epi64(static_cast<long long>(b)); }
-SUBRF_LANES_TARGET inline Bits add_bits(Bits a, Bits b) { return _mm512_add_epi64(a, b); }
 SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm512_sub_epi64(a, b); }
 SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm512_and_si512(a, b); }
-template <int N> SUBRF_LANES_TARGET inline Bits shift_left_bits(Bits a) { return _mm512_slli_epi64(a, N); }
 template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm512_srli_epi64(a, N); }
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm512_cmpgt_epu64_mask(a, splat_bits(b));
 }
-// The table's 32 entries are four registers: two two-register
-// permutations by the index's low four bits, and its fifth bit chooses.
 SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
-    const Doubles low = _mm512_permutex2var_pd(_mm512_loadu_pd(table), index, _mm512_loadu_pd(table + 8));
-    const Doubles high = _mm512_permutex2var_pd(_mm512_loadu_pd(table + 16), index, _mm512_loadu_pd(table + 24));
-    return _mm512_mask_blend_pd(_mm512_test_epi64_mask(index, _mm512_set1_epi64(16)), low, high);
+    return _mm512_i64gather_pd(index, table, sizeof(double));
 }
 SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return static_cast<Mask>(static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 8));
@@ -515,7 +507,6 @@ inline Floats select(Mask m, Floats if_set, Floats if_clear) { return vbslq_f32(
 using Bits = uint64x2_t;
 using DoubleMask = uint64x2_t;
 inline Doubles add(Doubles a, Doubles b) { return vaddq_f64(a, b); }
-inline Doubles divide(Doubles a, Doubles b) { return vdivq_f64(a, b); }
 inline Doubles absolute(Doubles a) { return vabsq_f64(a); }
 inline DoubleMask at_most(Doubles a, Doubles b) { return vcleq_f64(a, b); }
 inline DoubleMask at_least(Doubles a, Doubles b) { return vcgeq_f64(a, b); }
@@ -524,12 +515,9 @@ inline DoubleMask both(DoubleMask a, DoubleMask b) { return vandq_u64(a, b); }
 inline DoubleMask either(DoubleMask a, DoubleMask b) { return vorrq_u64(a, b); }
 inline DoubleMask inverse(DoubleMask a) { return veorq_u64(a, vdupq_n_u64(~std::uint64_t{0})); }
 inline Bits bits_of(Doubles d) { return vreinterpretq_u64_f64(d); }
-inline Doubles doubles_of(Bits b) { return vreinterpretq_f64_u64(b); }
 inline Bits splat_bits(std::uint64_t b) { return vdupq_n_u64(b); }
-inline Bits add_bits(Bits a, Bits b) { return vaddq_u64(a, b); }
 inline Bits subtract_bits(Bits a, Bits b) { return vsubq_u64(a, b); }
 inline Bits and_bits(Bits a, Bits b) { return vandq_u64(a, b); }
-template <int N> inline Bits shift_left_bits(Bits a) { return vshlq_n_u64(a, N); }
 template <int N> inline Bits shift_right_bits(Bits a) { return vshrq_n_u64(a, N); }
 inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) { return vcgtq_u64(a, splat_bits(b)); }
 inline Doubles table_lookup(const double *table, Bits index) {

@@ -104,22 +104,26 @@ SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float
 #if !SUBRF_HOST_LIBM
 
 // e^x in double lanes, by the scalar fast path's own steps, for
-// EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND: k in the low bits of the
-// shifted sum, the table's entry with 2^(k >> 5) put into its exponent
-// field, and the polynomial in r.
+// EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND: exp_reduce's exact
+// reduction to k/128 + r, exp_of_multiple's two table entries, and the
+// polynomial in r as SeparateOperations::scaled_exp orders it. k is the
+// shifted sum's bits less the shift's, as both lie in [2^45, 2^46); adding
+// EXP_INDEX_OFFSET to it makes it never negative, so that a logical shift
+// gives the integer table's index, (k >> 7) - EXP_INTEGER_FIRST, and the
+// low seven bits are k & 127 still, the offset being a multiple of 128.
 SUBRF_LANES_TARGET inline Doubles exp_lanes(Doubles x) {
-    const Doubles shifted = add(multiply(x, splat_double(THIRTY_TWO_OVER_LN2)), splat_double(ROUND_TO_INTEGER));
-    const Bits k_bits = bits_of(shifted);
-    const Doubles k = subtract(shifted, splat_double(ROUND_TO_INTEGER));
-    const Doubles r = subtract(subtract(x, multiply(k, splat_double(LN2_OVER_32_HI))),
-                               multiply(k, splat_double(LN2_OVER_32_LO)));
-    const Bits entry = bits_of(table_lookup(EXP2_J_OVER_32, and_bits(k_bits, splat_bits(31))));
-    const Doubles scale = doubles_of(add_bits(entry, shift_left_bits<52>(shift_right_bits<5>(k_bits))));
+    using subrf_internal::EXP_OF_128THS;
+    using subrf_internal::EXP_OF_INTEGER;
+    using subrf_internal::EXP_REDUCTION_SHIFT;
+    const Doubles shifted = add(x, splat_double(EXP_REDUCTION_SHIFT));
+    const Doubles r = subtract(x, subtract(shifted, splat_double(EXP_REDUCTION_SHIFT)));
+    const Bits k_offset = subtract_bits(bits_of(shifted), splat_bits(EXP_REDUCTION_SHIFT_BITS - EXP_INDEX_OFFSET));
+    const Doubles scale = multiply(table_lookup(EXP_OF_INTEGER, shift_right_bits<7>(k_offset)),
+                                   table_lookup(EXP_OF_128THS, and_bits(k_offset, splat_bits(127))));
     const Doubles r2 = multiply(r, r);
-    const Doubles high = add(splat_double(EXP_C4), multiply(r, splat_double(EXP_C5)));
-    const Doubles low = add(splat_double(EXP_C2), multiply(r, splat_double(EXP_C3)));
-    const Doubles p = add(r, multiply(r2, add(low, multiply(r2, high))));
-    return add(scale, multiply(scale, p));
+    const Doubles w = add(add(splat_double(subrf_internal::EXP_C2), multiply(splat_double(subrf_internal::EXP_C3), r)),
+                          multiply(splat_double(subrf_internal::EXP_C4), r2));
+    return add(add(scale, multiply(scale, r)), multiply(multiply(scale, r2), w));
 }
 
 // sinh s for |s| <= SINH_POLYNOMIAL_LIMIT, as the scalar polynomial.
@@ -143,22 +147,31 @@ SUBRF_LANES_TARGET inline DoubleMask rounds_alike_lanes(Doubles y) {
 }
 
 // cosh/sinh in double lanes for one half of the float lanes: the small
-// branch's coshf from e^|x| and sinhf from the polynomial, the other
-// branch's expf; and where every result passed the rounding test.
+// branch's coshf from e^|x| and e^-|x| and sinhf from the polynomial,
+// the other branch's expf; and where every result passed the rounding test.
 struct PairHalf {
     Doubles first;   // cosh x on the small branch, e^x on the other
     Doubles second;  // sinh x on the small branch
     DoubleMask rounds_alike;
 };
 
-// Where no lane of the block is on the small branch, its division and
-// polynomial are left out.
+// Where no lane of the block is on the small branch, its second
+// exponential and polynomial are left out. A lane outside the exponential's
+// reach (NaN included) takes e^0 instead, so that the tables are read
+// within their bounds; its results are decided without it. On the small
+// branch e^-|x| is reduced from -|x|: rounding to the nearest multiple,
+// ties to even, is symmetric, so its k and r are the scalar pair's -k and
+// -r.
 SUBRF_LANES_TARGET inline PairHalf cchshf_half(Doubles x, bool some_small) {
     const Doubles magnitude = absolute(x);
+    const Doubles zero = splat_double(0.0);
     const DoubleMask small = at_most(magnitude, splat_double(CCHSH_SMALL_LIMIT));
-    const Doubles e = exp_lanes(select(small, magnitude, x));
+    const DoubleMask in_reach = both(at_least(x, splat_double(EXP_UNDERFLOW_BOUND)),
+                                     at_most(x, splat_double(EXP_OVERFLOW_BOUND)));
+    const Doubles e = exp_lanes(select(small, magnitude, select(in_reach, x, zero)));
     if (!some_small) return {e, e, rounds_alike_lanes(e)};
-    const Doubles cosh_small = multiply(splat_double(0.5), add(e, divide(splat_double(1.0), e)));
+    const Doubles e_minus = exp_lanes(select(small, subtract(zero, magnitude), zero));
+    const Doubles cosh_small = multiply(splat_double(0.5), add(e, e_minus));
     const Doubles first = select(small, cosh_small, e);
     const Doubles second = sinh_polynomial_lanes(x);
     const DoubleMask second_ok = either(rounds_alike_lanes(second), inverse(small));

@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
 // What the library's sources share: the guards that keep their float
-// arithmetic IEEE single and double, and the constants of the reduction and
-// the series, which the scalar routines and the array paths both use.
+// arithmetic IEEE single and double, the exponential's reduction and tables
+// (exp_tables.h), and the constants of the reduction, the series and the
+// pair, which the scalar routines and the array paths both use.
 #ifndef SUBRF_INTERNAL_H
 #define SUBRF_INTERNAL_H
+
+// std::bit_cast, and the constant checks built on it, are C++20's; the
+// header alone asks only C99 or C++17 of its callers.
+#if __cplusplus < 202002L
+#error "subrf: the library's sources are C++20; build them with -std=c++20 or later"
+#endif
 
 #include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <limits>
+
+#include "exp_tables.h"
 
 // 1 where the build takes the platform's expf, coshf and sinhf for the
 // pair (CMake's SUBRF_HOST_LIBM); a copy built without the option is 0.
@@ -106,73 +115,6 @@ constexpr float CCHSH_SMALL_LIMIT = 0.5f;  // 0x3F00'0000
 constexpr float CCHSH_LAST_FINITE_EXP = 88.7228317f;  // 0x42B1'7217
 static_assert(std::bit_cast<std::uint32_t>(CCHSH_LAST_FINITE_EXP) == 0x42B1'7217);
 
-// e^x = 2^(k/32) e^r with k = x * 32/ln 2 rounded to an integer and
-// r = x - k ln2/32, so |r| <= ln2/64 (0.0108304247, with a margin for the
-// rounding of k's product). k ln2/32 is taken off in two pieces: the first
-// has 40 significant bits, so its product with any |k| < 2^13 is exact, and
-// x - k * LN2_OVER_32_HI is exact too (the two are within a factor of two
-// of each other, or k is 0).
-constexpr double THIRTY_TWO_OVER_LN2 = 46.16624130844683;  // 0x4047'1547'652B'82FE
-constexpr double LN2_OVER_32_HI = 0.021660849392503678;    // 0x3F96'2E42'FEFA'4000
-constexpr double LN2_OVER_32_LO = -5.387326414254636e-15;  // 0xBCF8'432A'1B0E'2634
-static_assert(std::bit_cast<std::uint64_t>(THIRTY_TWO_OVER_LN2) == 0x4047'1547'652B'82FE);
-static_assert(std::bit_cast<std::uint64_t>(LN2_OVER_32_HI) == 0x3F96'2E42'FEFA'4000);
-static_assert(std::bit_cast<std::uint64_t>(LN2_OVER_32_LO) == 0xBCF8'432A'1B0E'2634);
-
-// Adding and taking off 1.5 * 2^52 rounds a double below 2^51 in
-// magnitude to the nearest integer (ties to even), exactly.
-constexpr double ROUND_TO_INTEGER = 0x1.8p52;  // 0x4338'0000'0000'0000
-
-// 2^(j/32), j = 0..31, each rounded to double (relative error <= 2^-53).
-constexpr double EXP2_J_OVER_32[32] = {
-    1.0,                 // 0x3FF0'0000'0000'0000
-    1.0218971486541166,  // 0x3FF0'59B0'D315'8574
-    1.0442737824274138,  // 0x3FF0'B558'6CF9'890F
-    1.0671404006768237,  // 0x3FF1'1301'D012'5B51
-    1.0905077326652577,  // 0x3FF1'72B8'3C7D'517B
-    1.1143867425958924,  // 0x3FF1'D487'3168'B9AA
-    1.1387886347566916,  // 0x3FF2'387A'6E75'6238
-    1.1637248587775775,  // 0x3FF2'9E9D'F51F'DEE1
-    1.189207115002721,   // 0x3FF3'06FE'0A31'B715
-    1.215247359980469,   // 0x3FF3'71A7'373A'A9CB
-    1.241857812073484,   // 0x3FF3'DEA6'4C12'3422
-    1.2690509571917332,  // 0x3FF4'4E08'6061'892D
-    1.2968395546510096,  // 0x3FF4'BFDA'D536'2A27
-    1.3252366431597413,  // 0x3FF5'342B'569D'4F82
-    1.3542555469368927,  // 0x3FF5'AB07'DD48'5429
-    1.383909881963832,   // 0x3FF6'247E'B03A'5585
-    1.4142135623730951,  // 0x3FF6'A09E'667F'3BCD
-    1.4451808069770467,  // 0x3FF7'1F75'E8EC'5F74
-    1.4768261459394993,  // 0x3FF7'A114'73EB'0187
-    1.5091644275934228,  // 0x3FF8'2589'994C'CE13
-    1.5422108254079407,  // 0x3FF8'ACE5'422A'A0DB
-    1.5759808451078865,  // 0x3FF9'3737'B0CD'C5E5
-    1.6104903319492543,  // 0x3FF9'C491'82A3'F090
-    1.645755478153965,   // 0x3FFA'5503'B23E'255D
-    1.681792830507429,   // 0x3FFA'E89F'995A'D3AD
-    1.718619298122478,   // 0x3FFB'7F76'F2FB'5E47
-    1.7562521603732995,  // 0x3FFC'199B'DD85'529C
-    1.7947090750031072,  // 0x3FFC'B720'DCEF'9069
-    1.8340080864093424,  // 0x3FFD'5818'DCFB'A487
-    1.8741676341103,     // 0x3FFD'FC97'337B'9B5F
-    1.9152065613971474,  // 0x3FFE'A4AF'A2A4'90DA
-    1.9571441241754002,  // 0x3FFF'5076'5B6E'4540
-};
-static_assert(std::bit_cast<std::uint64_t>(EXP2_J_OVER_32[16]) == 0x3FF6'A09E'667F'3BCD);
-static_assert(std::bit_cast<std::uint64_t>(EXP2_J_OVER_32[31]) == 0x3FFF'5076'5B6E'4540);
-
-// e^r = 1 + r + r^2 (C2 + C3 r + C4 r^2 + C5 r^3) for |r| <= 0.0108304247:
-// fitted to (e^r - 1 - r)/r^2 and rounded to double, the polynomial is
-// within 2^-51.6 of e^r, relative.
-constexpr double EXP_C2 = 0.4999999999976113;     // 0x3FDF'FFFF'FFFF'57E9
-constexpr double EXP_C3 = 0.16666666666632543;    // 0x3FC5'5555'5555'254F
-constexpr double EXP_C4 = 0.041666829580991785;   // 0x3FA5'555A'CCC1'B912
-constexpr double EXP_C5 = 0.008333356606798872;   // 0x3F81'1114'30BC'A26E
-static_assert(std::bit_cast<std::uint64_t>(EXP_C2) == 0x3FDF'FFFF'FFFF'57E9);
-static_assert(std::bit_cast<std::uint64_t>(EXP_C3) == 0x3FC5'5555'5555'254F);
-static_assert(std::bit_cast<std::uint64_t>(EXP_C4) == 0x3FA5'555A'CCC1'B912);
-static_assert(std::bit_cast<std::uint64_t>(EXP_C5) == 0x3F81'1114'30BC'A26E);
-
 // sinh s = s + s^3 (S0 + S1 s^2 + S2 s^4 + S3 s^6 + S4 s^8) for |s| <= 0.5:
 // fitted to (sinh s - s)/s^3 over s^2 in [0, 0.25], within 2^-53.5 of
 // sinh s, relative.
@@ -194,12 +136,13 @@ constexpr float SINH_POLYNOMIAL_LIMIT = 0.5f;  // 0x3F00'0000
 constexpr float EXP_OVERFLOW_BOUND = 89.5f;     // 0x42B3'0000
 constexpr float EXP_UNDERFLOW_BOUND = -150.0f;  // 0xC316'0000
 
-// Relative error of the double results below: at most 2^-50.8 for e^x
-// (the polynomial's 2^-51.6, the table's 2^-53 and the last sum's 2^-53;
-// r's own rounding adds under 2^-59), 2^-49.9 for cosh x = (E + 1/E)/2 and
-// 2^-49.1 for sinh x = (E - 1/E)/2 from |x| > 0.5 on, where the difference
-// magnifies E's error by coth 0.5 = 2.16 at most; 2^-52.5 for the sinh
-// polynomial. The rounding test allows 2^-47, eight times the largest.
+// Relative error of the double results below, on either path: at most
+// 2^-48.53 for e^x (the polynomial's 2^-48.90, the tables' 2^-51.4, and
+// 2.02 * 2^-53 for the roundings of the polynomial, of the sum and of
+// scale * r), 2^-48.47 for cosh x = (e^x + e^-x)/2 and 2^-47.39 for
+// sinh x = (e^x - e^-x)/2 from |x| > 0.5 on, where the difference magnifies
+// the exponentials' errors by coth 0.5 = 2.16 at most; 2^-52.5 for the sinh
+// polynomial. The rounding test allows 2^-47.
 constexpr double FAST_PATH_ERROR = 0x1p-47;
 
 // The fast path's rounding test, where the float would be normal: the 29

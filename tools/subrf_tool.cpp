@@ -22,11 +22,17 @@ const subrf_conformance::BuildDescription BUILD{SUBRF_VERSION_TEXT, SUBRF_COMPIL
 int run_check(const subrf_cli::CheckRequest &request) {
     subrf_conformance::CheckOptions options = request.options;
     if (isatty(STDERR_FILENO) != 0) options.progress = stderr;
-    const subrf_conformance::CheckReport report = subrf_conformance::run_check(options);
+    subrf_conformance::CheckReport report = subrf_conformance::run_check_cases();
     if (request.json) {
+        subrf_conformance::run_check_sweeps(report, options);
         subrf_conformance::print_check_json(stdout, report, BUILD);
     } else {
-        subrf_conformance::print_check(stdout, report);
+        // The cases' findings take a moment and the sweeps minutes: show
+        // the findings before the sweeps' bars.
+        subrf_conformance::print_check_cases(stdout, report);
+        std::fflush(stdout);
+        subrf_conformance::run_check_sweeps(report, options);
+        subrf_conformance::print_check_sweeps(stdout, report);
     }
     return report.pass ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The library's directory copied alone, its sources compiled with the
+# The files the README's copy command names, copied alone into a directory,
+# their sources compiled with the
 # command the README gives for a vendored copy (EXTRA: what this target
 # needs besides, such as SSE on i686), and linked with the C and C++
 # callers, which check the known cases' bits:
@@ -14,7 +15,13 @@ separate_arguments(sources UNIX_COMMAND "${CMAKE_MATCH_2}")
 list(REMOVE_AT options 0)  # the compiler: this build's
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/copy")
-file(COPY "${SOURCE_DIR}/subrf/" DESTINATION "${WORK}/copy")
+if(NOT readme MATCHES "\n(cp [^\n]*) third_party/subrf/\n")
+  message(FATAL_ERROR "the README names no files for a vendored copy")
+endif()
+separate_arguments(copied UNIX_COMMAND "${CMAKE_MATCH_1}")
+list(REMOVE_AT copied 0)  # cp
+list(TRANSFORM copied PREPEND "${SOURCE_DIR}/")
+file(COPY ${copied} DESTINATION "${WORK}/copy")
 string(REPLACE ";" " " shown "${options}")
 message("compiling the copy with: ${CXX} ${shown} ${EXTRA}")
 execute_process(COMMAND ${CXX} ${options} ${EXTRA} -c ${sources}

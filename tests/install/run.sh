@@ -8,6 +8,7 @@
 #     shared library exports the three entry points, their arrays and the
 #     hooks of the array paths (for the tool), and nothing else;
 #   - add_subdirectory: the C++ program again, with no tests or tools built;
+#   - pkg-config asks for no libm, the documentation is in one folder,
 #   - the installed manual pages render without warnings, a shared install
 #     in a prefix of its own runs its tool, and find_package refuses an
 #     older minor version.
@@ -31,10 +32,22 @@ test -x "$work/static/bin/subrf"
 cc -std=c11 -o "$work/c-consumer" "$here/c_pkgconfig/main.c" \
   $(pkg-config --cflags subrf) -static $(pkg-config --static --libs subrf)
 "$work/c-consumer" | diff -u "$here/expected.txt" -
-# Without --static too: a static-only install lists libm among its Libs.
+# Without --static too.
 cc -std=c11 -o "$work/c-consumer-plain" "$here/c_pkgconfig/main.c" \
   $(pkg-config --cflags subrf) $(pkg-config --libs subrf)
 "$work/c-consumer-plain" | diff -u "$here/expected.txt" -
+
+# The default library calls nothing of libm, so nothing asks for it; and a
+# plain install keeps its documentation in one folder of its own.
+if pkg-config --static --libs subrf | grep -q -- "-lm"; then
+  echo "pkg-config --static --libs subrf: $(pkg-config --static --libs subrf)" >&2
+  exit 1
+fi
+docs="$(cd "$work/static/share/doc" && find . -type f | sort | tr '\n' ' ')"
+if [ "$docs" != "./subrf/CHANGELOG.md ./subrf/LICENSE " ]; then
+  echo "share/doc holds: $docs" >&2
+  exit 1
+fi
 
 echo "-- the installed manual pages render without warnings"
 pages=("$work"/static/share/man/man1/subrf.1* "$work"/static/share/man/man3/*.3*)

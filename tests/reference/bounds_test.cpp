@@ -82,6 +82,35 @@ TEST(Bounds, CtansfInputsFallInTheirRegions) {
     }
 }
 
+// Every region's blocks come from one counter, whichever thread is free:
+// the report must not depend on which thread took which block. Every
+// 997th float of each region, on one thread and on several.
+TEST(Bounds, EveryFloatIsTheSameWhateverTheThreadCount) {
+    constexpr std::uint32_t STRIDE = 997;
+    const auto one = subrf_accuracy::exhaustive_one_argument(1, {}, STRIDE);
+    for (unsigned threads : {3u, 8u}) {
+        const auto several = subrf_accuracy::exhaustive_one_argument(threads, {}, STRIDE);
+        ASSERT_EQ(one.size(), several.size());
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            EXPECT_EQ(one[i].region, several[i].region);
+            EXPECT_EQ(one[i].floats, several[i].floats) << one[i].region;
+            EXPECT_EQ(one[i].worst_x, several[i].worst_x) << one[i].region;
+            EXPECT_EQ(one[i].worst_ulps, several[i].worst_ulps) << one[i].region;
+            EXPECT_EQ(one[i].not_correctly_rounded, several[i].not_correctly_rounded) << one[i].region;
+            EXPECT_EQ(one[i].beyond_half_pi, several[i].beyond_half_pi) << one[i].region;
+            EXPECT_EQ(one[i].decided_by_mpfr, several[i].decided_by_mpfr) << one[i].region;
+        }
+    }
+    // Each routine's regions hold the strided floats once: both signs of
+    // every magnitude at the stride within each region.
+    std::uint64_t redupif_floats = 0;
+    for (const auto &r : one) {
+        EXPECT_GT(r.floats, 0u) << r.region;
+        if (r.routine == "_redupif") redupif_floats += r.floats;
+    }
+    EXPECT_GT(redupif_floats, 2 * (std::uint64_t{0x7FFF'FFFF} / STRIDE));
+}
+
 // The search's report depends on its budget alone.
 TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
     subrf_accuracy::SearchBudget budget;

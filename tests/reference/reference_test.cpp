@@ -6,8 +6,11 @@
 #include "test_support.h"
 
 #include <subrf.h>
+#include <exp_tables.h>
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -177,6 +180,24 @@ TEST(CchshfReference, OverflowWindowIsFiniteAndWithinOneUlp) {
     }
     EXPECT_TRUE(saw_infinite);
     RecordProperty("worst_error_ulps", std::to_string(worst));
+}
+
+// The tables of the library's own exponential, entry by entry, against
+// MPFR: a wrong digit in one of them changes only the few results whose
+// value lies near a float midpoint, if any.
+TEST(ExpTablesReference, EveryEntryIsCorrectlyRounded) {
+    using namespace subrf_internal;
+    for (std::size_t n = 0; n < std::size(EXP_OF_INTEGER); ++n) {
+        const long i = static_cast<long>(n) + EXP_INTEGER_FIRST;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(EXP_OF_INTEGER[n]),
+                  std::bit_cast<std::uint64_t>(mpfr_reference::exp_of_ratio(i, 1)))
+            << "e^" << i;
+    }
+    for (std::size_t j = 0; j < std::size(EXP_OF_128THS); ++j) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(EXP_OF_128THS[j]),
+                  std::bit_cast<std::uint64_t>(mpfr_reference::exp_of_ratio(static_cast<long>(j), 128)))
+            << "e^(" << j << "/128)";
+    }
 }
 
 // The mend touches only the overflow of expf for finite x: on the negative

@@ -155,6 +155,27 @@ TEST_P(ArrayPathTest, KnownCases) {
     EXPECT_TRUE(cchshf_matches(x));
 }
 
+// Where the own exponential's rounding is hardest: the lanes' polynomial
+// and rounding test decide these, or send them to the scalar routine, and
+// a fault in either moves some of them. Against the scalar routine and the
+// cases' own bits.
+TEST_P(ArrayPathTest, HardestToRoundCases) {
+    if (subrf_conformance::cchshf_follows_platform()) GTEST_SKIP() << "the pair follows the platform's functions";
+    std::vector<float> x;
+    for (const auto &c : subrf_conformance::hardest_cases()) x.push_back(float_of(c.x));
+    EXPECT_TRUE(cchshf_matches(x));
+    std::vector<float> got_cosh(x.size());
+    std::vector<float> got_sinh(x.size());
+    subrf_cchshf_array(x, got_cosh, got_sinh);
+    std::size_t i = 0;
+    for (const auto &c : subrf_conformance::hardest_cases()) {
+        const subrf_conformance::CchshfPair want = subrf_conformance::cchshf_at_hardest(c);
+        EXPECT_TRUE(SameResult(bits_of(got_cosh[i]), want.cosh)) << "cosh " << describe(c.x);
+        EXPECT_TRUE(SameResult(bits_of(got_sinh[i]), want.sinh)) << "sinh " << describe(c.x);
+        ++i;
+    }
+}
+
 // Seeded random inputs, a million a class for each routine.
 constexpr int RANDOM_PER_CLASS = 1'000'000;
 

@@ -3,14 +3,17 @@
 // (under emulation, at a fixed stride), against digests of the correctly
 // rounded results. The digests were computed from MPFR's values, not the
 // library's, by reference/own_functions_exhaustive.cpp, which found every
-// one of the 2^32 results of each function correctly rounded. A target
-// whose arithmetic rounds differently fails here.
+// one of the 2^32 results of each function correctly rounded, on each path
+// of the exponential. A target whose arithmetic rounds differently fails
+// here. Every test runs on each path this build and CPU have; a path they
+// lack is skipped with a message.
 #include "own_functions.h"
 #include "cases.h"
 #include "sweep.h"
 #include "test_support.h"
 
 #include <cstdint>
+#include <iostream>
 
 namespace {
 
@@ -34,17 +37,60 @@ const KnownDigest OWN_FUNCTIONS[] = {
      0x0C52'BF98'C868'48ED, 0x23C7'2A18'5064'412D},
 };
 
+// Runs the test's body on each path of the exponential the CPU has, and
+// restores the process's own path after.
+template <typename Body>
+void on_each_path(Body body) {
+    using subrf_internal::ExpPath;
+    const ExpPath own = subrf_internal::exp_path_taken();
+    for (const ExpPath path : {ExpPath::separate, ExpPath::fused}) {
+        const char *name = path == ExpPath::fused ? "fused multiply-adds" : "separate operations";
+        if (!subrf_internal::take_exp_path(path)) {
+            std::cout << "skipped: the exponential on " << name << ", which this build or CPU lacks\n";
+            continue;
+        }
+        SCOPED_TRACE(name);
+        body();
+    }
+    subrf_internal::take_exp_path(own);
+}
+
 TEST(OwnFunctionsExhaustive, DigestsOfCorrectlyRoundedResults) {
     if (subrf_conformance::cchshf_follows_platform()) {
         GTEST_SKIP() << "built with SUBRF_HOST_LIBM: these are the platform's functions";
     }
     constexpr std::uint32_t stride = SUBRF_SWEEP_STRIDE;
     static_assert(stride == 1 || stride == 61 || stride == 997, "digests are known for strides 1, 61 and 997");
-    for (const KnownDigest &f : OWN_FUNCTIONS) {
-        const std::uint64_t want = stride == 1 ? f.stride_1 : stride == 61 ? f.stride_61 : f.stride_997;
-        const std::uint64_t got = subrf_conformance::sweep_digest(stride, SUBRF_SWEEP_THREADS, f.term);
-        EXPECT_EQ(got, want) << f.name << std::hex << ": digest 0x" << got << ", want 0x" << want;
+    on_each_path([] {
+        for (const KnownDigest &f : OWN_FUNCTIONS) {
+            const std::uint64_t want = stride == 1 ? f.stride_1 : stride == 61 ? f.stride_61 : f.stride_997;
+            const std::uint64_t got = subrf_conformance::sweep_digest(stride, SUBRF_SWEEP_THREADS, f.term);
+            EXPECT_EQ(got, want) << f.name << std::hex << ": digest 0x" << got << ", want 0x" << want;
+        }
+    });
+}
+
+// The inputs whose exact values lie closest to a float midpoint, of each
+// function and of each table entry's inputs: off every stride's grid, they
+// are where a slightly wrong table entry, coefficient, rounding test or
+// accurate path shows first.
+TEST(OwnFunctions, HardestToRoundCases) {
+    if (subrf_conformance::cchshf_follows_platform()) {
+        GTEST_SKIP() << "built with SUBRF_HOST_LIBM: these are the platform's functions";
     }
+    using subrf_test::describe;
+    using subrf_test::float_of;
+    using subrf_test::SameResult;
+    on_each_path([] {
+        for (const auto &c : subrf_conformance::hardest_cases()) {
+            const float x = float_of(c.x);
+            EXPECT_TRUE(SameResult(subrf_test::bits_of(subrf_internal::_expf(x)), c.exp)) << "_expf " << describe(c.x);
+            EXPECT_TRUE(SameResult(subrf_test::bits_of(subrf_internal::_coshf(x)), c.cosh)) << "_coshf " << describe(c.x);
+            EXPECT_TRUE(SameResult(subrf_test::bits_of(subrf_internal::_sinhf(x)), c.sinh)) << "_sinhf " << describe(c.x);
+            EXPECT_TRUE(SameResult(subrf_test::bits_of(subrf_internal::_half_expf(x)), c.half_exp))
+                << "_half_expf " << describe(c.x);
+        }
+    });
 }
 
 }  // namespace
