@@ -15,6 +15,7 @@ namespace subrf_conformance {
 
 struct CheckOptions {
     std::uint32_t stride = 1;
+    std::uint32_t array_stride = 0;  // the array paths' sweeps; 0: stride's
     unsigned threads = 0;           // 0: every core the process may run on
     std::FILE *progress = nullptr;  // where a progress bar goes, if anywhere
 };

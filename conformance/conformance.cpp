@@ -770,7 +770,9 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
             finding.mismatches.push_back(std::move(f));
         }
     }
-    const std::uint32_t stride = options.stride == 0 ? 1 : options.stride;
+    const std::uint32_t stride = options.array_stride != 0 ? options.array_stride
+                                 : options.stride == 0      ? 1
+                                                            : options.stride;
     const struct {
         const char *routine;
         ArrayBlockDigest digest;
@@ -917,12 +919,16 @@ void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
     for (const CaseFinding &m : f.mismatches) print_mismatch(out, m);
     std::fprintf(out, "  %-8s %s: %d of %d cases match", f.pass ? "ok" : "FAIL", name.c_str(), f.cases_matched, f.cases);
     for (const SweepFinding &s : f.sweeps) {
+        // The stride where it is not every float, which --array-stride
+        // can make differ from the sweeps' above.
+        const std::string sweep = std::string(s.routine) + " sweep" +
+                                  (s.stride == 1 ? "" : " at stride " + std::to_string(s.stride));
         if (s.skipped) {
-            std::fprintf(out, "; %s sweep skipped, its results follow the platform", s.routine);
+            std::fprintf(out, "; %s skipped, its results follow the platform", sweep.c_str());
         } else if (s.expected_digest == s.digest) {
-            std::fprintf(out, "; %s sweep 0x%016llX", s.routine, static_cast<unsigned long long>(s.digest));
+            std::fprintf(out, "; %s 0x%016llX", sweep.c_str(), static_cast<unsigned long long>(s.digest));
         } else {
-            std::fprintf(out, "; %s sweep 0x%016llX, want ", s.routine, static_cast<unsigned long long>(s.digest));
+            std::fprintf(out, "; %s 0x%016llX, want ", sweep.c_str(), static_cast<unsigned long long>(s.digest));
             if (s.expected_digest) {
                 std::fprintf(out, "0x%016llX", static_cast<unsigned long long>(*s.expected_digest));
             } else {

@@ -63,13 +63,6 @@ static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[1]) == 0x4000
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.second[8]) == 0x7A4A'B56A);  // 32!, rounded
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[9]) == 0x7F5E'1BC6);   // 34!, rounded
 
-// The exponential's reduction in 64-bit lanes (see exp_lanes): the shift's
-// bits, and the offset that makes k + EXP_INDEX_OFFSET never negative for
-// k/128 >= EXP_INTEGER_FIRST.
-constexpr std::uint64_t EXP_REDUCTION_SHIFT_BITS = std::bit_cast<std::uint64_t>(subrf_internal::EXP_REDUCTION_SHIFT);
-constexpr std::uint64_t EXP_INDEX_OFFSET = std::uint64_t{128} * -subrf_internal::EXP_INTEGER_FIRST;  // 19200
-static_assert(EXP_INDEX_OFFSET == 19200);
-
 // The paths, by index: the scalar loop first, then this architecture's
 // vector paths, narrowest first.
 enum Path : int {
@@ -344,11 +337,13 @@ SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return static_cast<unsign
 #undef SUBRF_LANES_TARGET
 }  // namespace avx2
 
-// GCC 12's AVX-512 conversions start from a self-initialised "undefined"
-// register, which its own -Wmaybe-uninitialized reports.
+// GCC 12's AVX-512 conversions and gather start from a self-initialised
+// "undefined" register, which its own -Wmaybe-uninitialized and, for the
+// gather, -Wuninitialized report.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 namespace avx512 {
 #define SUBRF_LANES_TARGET __attribute__((target("avx512f")))

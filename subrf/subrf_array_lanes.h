@@ -103,6 +103,13 @@ SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float
 
 #if !SUBRF_HOST_LIBM
 
+// The exponential's reduction in 64-bit lanes (see exp_lanes): the shift's
+// bits, and the offset that makes k + EXP_INDEX_OFFSET never negative for
+// k/128 >= EXP_INTEGER_FIRST.
+constexpr std::uint64_t EXP_REDUCTION_SHIFT_BITS = std::bit_cast<std::uint64_t>(subrf_internal::EXP_REDUCTION_SHIFT);
+constexpr std::uint64_t EXP_INDEX_OFFSET = std::uint64_t{128} * -subrf_internal::EXP_INTEGER_FIRST;  // 19200
+static_assert(EXP_INDEX_OFFSET == 19200);
+
 // e^x in double lanes, by the scalar fast path's own steps, for
 // EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND: exp_reduce's exact
 // reduction to k/128 + r, exp_of_multiple's two table entries, and the
