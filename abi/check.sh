@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Compares the shared library's ABI with the baseline kept beside this
 # script (libabigail's abidw and abidiff; Debian: abigail-tools). Any
-# change fails: without a new SOVERSION it breaks the promise, and with one
-# the baseline is written anew along with it.
+# change fails: a change to what is there breaks the promise without a new
+# SOVERSION, and with one the baseline is written anew along with it; a
+# minor release that adds symbols writes them into the baseline with the
+# release.
 #   abi/check.sh            check
-#   abi/check.sh --update   write the baseline anew (when the SOVERSION moves)
+#   abi/check.sh --update   write the baseline anew (new symbols, or a new SOVERSION)
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 baseline="$source_dir/abi/libsubrf.abi"

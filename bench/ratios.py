@@ -2,11 +2,14 @@
 # SPDX-License-Identifier: MIT
 """Runs the benchmark and prints a table of ratios: each routine's median
 time over its baseline's median time, from the same run. Below 1 means the
-routine is faster. The table's first line names what the ratios depend
+routine is faster. A second table gives the array entry points on each
+path, per element, over the loop of the scalar routine and over the loop of
+a user's alternative, with the share of idle lanes in _ctansf's blocks.
+The first line names what the ratios depend names what the ratios depend
 on: the CPU's model name, vendor, family, model and stepping, the compiler
 and the C library with their versions, and the exponential's path.
 
-    bench/ratios.py [path/to/subrf_bench] [--repetitions N]
+    bench/ratios.py [path/to/subrf_bench] [--repetitions N] [--filter REGEX]
 """
 import argparse
 import json
@@ -34,6 +37,11 @@ BASELINES = {
     "coshf_separate": ["libm_coshf"],
     "sinhf_separate": ["libm_sinhf"],
 }
+
+
+# What a user would loop over instead of each array entry point.
+ARRAY_ALTERNATIVES = {"redupif": "remainderf", "ctansf": "cos_cosh_double", "cchshf": "coshf+sinhf"}
+PATH_ORDER = ["scalar", "sse2", "avx2", "avx512", "neon"]
 
 
 def cpu_identity():
@@ -65,7 +73,7 @@ def machine(context):
 REPOSITORY = Path(__file__).resolve().parent.parent
 
 
-def run_benchmark(binary, repetitions, out):
+def run_benchmark(binary, repetitions, out, name_filter):
     """Runs the benchmark, writing its JSON report to out; on a terminal,
     shows a bar of the benchmarks done on standard error."""
     command = [binary, f"--benchmark_repetitions={repetitions}",
@@ -75,23 +83,54 @@ def run_benchmark(binary, repetitions, out):
                # interleave the repetitions of all benchmarks so that a slow
                # spell of the machine falls on routine and baseline alike.
                "--benchmark_min_warmup_time=0.2", "--benchmark_enable_random_interleaving=true",
-               "--benchmark_min_time=0.1"]
+               "--benchmark_min_time=0.1", f"--benchmark_filter={name_filter}"]
     bar = None
     if tqdm is not None and sys.stderr.isatty():
-        listed = subprocess.run([binary, "--benchmark_list_tests"], capture_output=True, text=True, check=True)
+        listed = subprocess.run([binary, "--benchmark_list_tests", f"--benchmark_filter={name_filter}"],
+                                capture_output=True, text=True, check=True)
         bar = tqdm(total=len(listed.stdout.split()), desc="benchmarks", unit="benchmark",
                    file=sys.stderr, leave=False)
     with subprocess.Popen(command, stdout=subprocess.PIPE, text=True) as run:
         # Each benchmark prints its aggregates once its repetitions are
         # done: one median a benchmark.
         for line in run.stdout:
-            if bar is not None and line.startswith(("throughput/", "latency/")) \
+            if bar is not None and line.startswith(("throughput/", "latency/", "array/")) \
                     and line.split()[0].endswith("_median"):
                 bar.update(1)
     if bar is not None:
         bar.close()
     if run.returncode != 0:
         sys.exit(f"ratios.py: {binary} failed with status {run.returncode}")
+
+
+def print_arrays(arrays):
+    """One row per routine, input set and vector path: ns per element, and
+    the ratios to the scalar loop and to the alternative's loop."""
+    print()
+    print("| routine | inputs | path | ns/element | ÷ scalar loop | ÷ alternative | idle lanes |")
+    print("|---|---|---|---:|---:|---:|---:|")
+    per_element = 1.0 / 4096
+    routines = list(ARRAY_ALTERNATIVES)
+    rows = {}
+    for name, b in arrays.items():
+        _, routine, path, inputs = name.split("/", 3)
+        rows.setdefault((routines.index(routine), routine, inputs), {})[path] = b
+    for (_, routine, inputs), paths in sorted(rows.items()):
+        scalar = paths.get("scalar")
+        alternative = paths.get(ARRAY_ALTERNATIVES[routine])
+        for path in PATH_ORDER:
+            b = paths.get(path)
+            if b is None or b.get("error_occurred"):
+                continue
+            t = b["real_time"]
+            over_scalar = f"{t / scalar['real_time']:.3f}" if scalar else ""
+            over_alternative = f"{t / alternative['real_time']:.3f}" if alternative else ""
+            idle = f"{b['idle_lanes']:.2f}" if "idle_lanes" in b else ""
+            print(f"| `_{routine}` | {inputs} | {path} | {t * per_element:.2f} | {over_scalar} | "
+                  f"{over_alternative} | {idle} |")
+        if alternative:
+            print(f"| `_{routine}` | {inputs} | {ARRAY_ALTERNATIVES[routine]} loop | "
+                  f"{alternative['real_time'] * per_element:.2f} | | 1 | |")
 
 
 def main():
@@ -101,6 +140,8 @@ def main():
                         help="the benchmark program (default: the bench preset's, in this repository)")
     parser.add_argument("--repetitions", type=int, default=15,
                         help="repetitions of each benchmark; the median is taken (at least 3)")
+    parser.add_argument("--filter", default=".",
+                        help="the benchmarks to run, as the benchmark's own --benchmark_filter (default: all)")
     args = parser.parse_args()
     if args.repetitions < 3:
         parser.error("--repetitions must be at least 3: a median of fewer is no median")
@@ -108,15 +149,13 @@ def main():
         parser.error(f"no benchmark program at {args.binary}: build it with 'cmake --workflow --preset bench'")
     with tempfile.TemporaryDirectory() as work:
         out = Path(work) / "report.json"
-        run_benchmark(args.binary, args.repetitions, out)
+        run_benchmark(args.binary, args.repetitions, out, args.filter)
         report = json.loads(out.read_text())
-    median = {b["run_name"]: b["real_time"] for b in report["benchmarks"]
-              if b.get("aggregate_name") == "median"}
+    medians = [b for b in report["benchmarks"] if b.get("aggregate_name") == "median"]
+    median = {b["run_name"]: b["real_time"] for b in medians if not b["run_name"].startswith("array/")}
+    arrays = {b["run_name"]: b for b in medians if b["run_name"].startswith("array/")}
 
     print(f"Measured on: {machine(report['context'])}; median of {args.repetitions} repetitions")
-    print()
-    print("| loop | routine | range | baseline | routine ns/call | baseline ns/call | routine ÷ baseline |")
-    print("|---|---|---|---|---:|---:|---:|")
     # Interleaving shuffles the report: list routine by routine, range by
     # range, throughput before latency.
     order = list(BASELINES)
@@ -124,6 +163,14 @@ def main():
     def key(name):
         kind, routine, rng = name.split("/", 2)
         return (order.index(routine) if routine in order else len(order), rng, kind != "throughput")
+
+    if arrays:
+        print_arrays(arrays)
+    if not median:
+        return 0
+    print()
+    print("| loop | routine | range | baseline | routine ns/call | baseline ns/call | routine ÷ baseline |")
+    print("|---|---|---|---|---:|---:|---:|")
 
     for name in sorted(median, key=key):
         t = median[name]

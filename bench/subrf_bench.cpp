@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Throughput and latency of the three routines, next to what a user would
 // call instead, and of the library's own expf, coshf and sinhf next to the
-// platform's, measured in the same run. bench/ratios.py turns the
+// platform's, measured in the same run; and the array entry points on
+// every path this CPU runs, next to the loop of the scalar routine and the
+// loop of what a user would call instead. bench/ratios.py turns the
 // results into ratios; no figure here is a pass or fail.
 #include <subrf.h>
 
+#include "array_paths.h"
 #include "baselines.h"
 #include "own_functions.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <bit>
 
 #if __has_include(<gnu/libc-version.h>)
 #include <gnu/libc-version.h>
@@ -18,7 +24,11 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -149,6 +159,161 @@ std::vector<std::complex<float>> away_from_poles(std::uint32_t seed) {
     return z;
 }
 
+// The arrays: 4096 elements a call, on one path (from the hook), or a
+// loop of a user's alternative over the same elements.
+template <class Call>
+void array_loop(benchmark::State &state, int path, Call call) {
+    if (path >= 0 && !subrf_internal_array_path_runs(path)) {
+        state.SkipWithError("this CPU does not run the path");
+        return;
+    }
+    std::optional<subrf_conformance::UsingArrayPath> using_path;
+    if (path >= 0) using_path.emplace(path);
+    for (auto _ : state) {
+        call();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(INPUTS));
+}
+
+// The passes _ctansf's series takes at z, by the routine's own steps; its
+// sum must be the routine's result, or the model is wrong and the program
+// stops. Only the measure of idle lanes uses it.
+int series_passes(std::complex<float> z) {
+    float x = _redupif(std::fabs(z.real() + z.real()));
+    const float y = std::fabs(z.imag() + z.imag());
+    const float X = x * x;
+    const float Y = y * y;
+    float xp = 1.0f, yp = 1.0f, fact = 1.0f, k = 0.0f, sum = 0.0f;
+    int pass = 1;
+    for (;; ++pass) {
+        k = k + 1.0f; fact = fact * k; k = k + 1.0f; fact = fact * k;
+        xp = xp * X; yp = yp * Y;
+        sum = sum + (yp + xp) / fact;
+        if (pass == 9) break;
+        k = k + 1.0f; fact = fact * k; k = k + 1.0f; fact = fact * k;
+        xp = xp * X; yp = yp * Y;
+        sum = sum + (yp - xp) / fact;
+        if (!subrf_internal::series_continues((yp + xp) / fact, sum)) break;
+    }
+    const float want = _ctansf(z);
+    if (!(std::bit_cast<std::uint32_t>(sum) == std::bit_cast<std::uint32_t>(want) ||
+          (std::isnan(sum) && std::isnan(want)))) {
+        std::fprintf(stderr, "series_passes: the model's sum differs from _ctansf\n");
+        std::abort();
+    }
+    return pass;
+}
+
+// The fraction of lane passes that a block of `lanes` consecutive
+// elements spends on lanes already done: each block runs as many passes
+// as its slowest lane.
+double idle_lanes(const std::vector<std::complex<float>> &z, std::size_t lanes) {
+    double busy = 0.0;
+    double run = 0.0;
+    for (std::size_t i = 0; i < z.size(); i += lanes) {
+        int slowest = 0;
+        for (std::size_t j = i; j < std::min(z.size(), i + lanes); ++j) {
+            const int passes = series_passes(z[j]);
+            busy += passes;
+            slowest = std::max(slowest, passes);
+        }
+        run += static_cast<double>(lanes) * slowest;
+    }
+    return 1.0 - busy / run;
+}
+
+std::vector<float> wide_mix_reduce(std::uint32_t seed) {
+    // Magnitudes from 2^-10 to 2^30, every binade alike, random signs.
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<float> exponent(-10.0f, 30.0f);
+    std::vector<float> v(INPUTS);
+    for (float &x : v) x = std::exp2(exponent(g)) * ((g() & 1) ? -1.0f : 1.0f);
+    return v;
+}
+
+std::vector<std::complex<float>> uniform_complex(float a_max, float b_max, std::uint32_t seed) {
+    const auto a = uniform(-a_max, a_max, seed);
+    const auto b = uniform(-b_max, b_max, seed + 2);
+    std::vector<std::complex<float>> z(INPUTS);
+    for (std::size_t i = 0; i < INPUTS; ++i) z[i] = {a[i], b[i]};
+    return z;
+}
+
+void register_arrays() {
+    struct Range {
+        const char *name;
+        std::vector<float> in;
+    };
+    struct ComplexRange {
+        const char *name;
+        std::vector<std::complex<float>> in;
+    };
+    static const Range reduce_sets[] = {
+        {"abs<=4", magnitude(0.0f, 4.0f, 51)},
+        {"abs<=100", magnitude(0.0f, 100.0f, 52)},
+        {"wide_mix", wide_mix_reduce(53)},
+    };
+    // Near the poles; the uniform square; and a mix over |a| <= 100 and
+    // the whole finite range of |b|.
+    static const ComplexRange series_sets[] = {
+        {"near_poles", near_poles(61)},
+        {"abs<=2", uniform_complex(2.0f, 2.0f, 62)},
+        {"wide_mix", uniform_complex(100.0f, 6.79f, 63)},
+    };
+    static const Range pair_sets[] = {
+        {"abs<=0.5", magnitude(0.0f, 0.5f, 71)},
+        {"0.5<abs<=10", magnitude(0.5f, 10.0f, 72)},
+        {"wide_mix", magnitude(0.0f, 90.0f, 73)},
+    };
+    static std::vector<float> out(INPUTS);
+    static std::vector<float> out2(INPUTS);
+    const auto paths = subrf_conformance::array_paths();
+
+    for (const Range &r : reduce_sets) {
+        const float *x = r.in.data();
+        const std::string set = r.name;
+        for (const auto &p : paths)
+            benchmark::RegisterBenchmark(("array/redupif/" + p.name + "/" + set).c_str(), [=](benchmark::State &s) {
+                array_loop(s, p.index, [=] { subrf_redupif_array(INPUTS, x, out.data()); });
+            });
+        benchmark::RegisterBenchmark(("array/redupif/remainderf/" + set).c_str(), [=](benchmark::State &s) {
+            array_loop(s, -1, [=] {
+                for (std::size_t i = 0; i < INPUTS; ++i) out[i] = remainder_by_pi(x[i]);
+            });
+        });
+    }
+    for (const ComplexRange &r : series_sets) {
+        const std::complex<float> *z = r.in.data();
+        const std::string set = r.name;
+        for (const auto &p : paths) {
+            const double idle = idle_lanes(r.in, static_cast<std::size_t>(subrf_internal_array_path_lanes(p.index, "ctansf")));
+            benchmark::RegisterBenchmark(("array/ctansf/" + p.name + "/" + set).c_str(), [=](benchmark::State &s) {
+                array_loop(s, p.index, [=] { subrf_ctansf_array(INPUTS, reinterpret_cast<const float *>(z), out.data()); });
+                s.counters["idle_lanes"] = idle;
+            });
+        }
+        benchmark::RegisterBenchmark(("array/ctansf/cos_cosh_double/" + set).c_str(), [=](benchmark::State &s) {
+            array_loop(s, -1, [=] {
+                for (std::size_t i = 0; i < INPUTS; ++i) out[i] = tan_denominator_in_double(z[i]);
+            });
+        });
+    }
+    for (const Range &r : pair_sets) {
+        const float *x = r.in.data();
+        const std::string set = r.name;
+        for (const auto &p : paths)
+            benchmark::RegisterBenchmark(("array/cchshf/" + p.name + "/" + set).c_str(), [=](benchmark::State &s) {
+                array_loop(s, p.index, [=] { subrf_cchshf_array(INPUTS, x, out.data(), out2.data()); });
+            });
+        benchmark::RegisterBenchmark(("array/cchshf/coshf+sinhf/" + set).c_str(), [=](benchmark::State &s) {
+            array_loop(s, -1, [=] {
+                for (std::size_t i = 0; i < INPUTS; ++i) cosh_and_sinh_apart(x[i], &out[i], &out2[i]);
+            });
+        });
+    }
+}
+
 void register_all() {
     struct Range {
         const char *name;
@@ -272,6 +437,7 @@ int main(int argc, char **argv) {
                                                 ? "fused multiply-adds"
                                                 : "separate operations");
     register_all();
+    register_arrays();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

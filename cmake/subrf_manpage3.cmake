@@ -47,11 +47,15 @@ comment_before("SUBRF_API float _redupif(float x);" redupif)
 comment_before("SUBRF_API float _ctansf(subrf_complex_float z);" ctansf)
 comment_before("SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);" cchshf)
 comment_before("#define SUBRF_VERSION_MAJOR" version_text)
+comment_before("/* result[i] = _redupif(x[i]). */" arrays)
+comment_before("SUBRF_API void subrf_redupif_array(size_t n, const float *x, float *result);" redupif_array)
+comment_before("SUBRF_API void subrf_ctansf_array(size_t n, const float *z, float *result);" ctansf_array)
+comment_before("SUBRF_API void subrf_cchshf_array(size_t n, const float *x, float *cosh_x, float *sinh_x);" cchshf_array)
 
 file(WRITE "${OUT}" ".\\\" Generated from subrf.h; do not edit.
 .TH SUBRF 3 \"\" \"subrf ${VERSION}\" \"Library Functions Manual\"
 .SH NAME
-_redupif, _ctansf, _cchshf \\- bit\\-exact single\\-precision support routines for complex functions
+_redupif, _ctansf, _cchshf, subrf_redupif_array, subrf_ctansf_array, subrf_cchshf_array \\- bit\\-exact single\\-precision support routines for complex functions
 .SH LIBRARY
 subrf (\\fIlibsubrf\\fP, \\fI\\-lsubrf\\fP)
 .SH SYNOPSIS
@@ -62,8 +66,13 @@ subrf (\\fIlibsubrf\\fP, \\fI\\-lsubrf\\fP)
 .BI \"float _ctansf(float _Complex \" z );
 .BI \"void _cchshf(float \" x \", float *\" cosh_x \", float *\" sinh_x );
 .PP
+.BI \"void subrf_redupif_array(size_t \" n \", const float *\" x \", float *\" result );
+.BI \"void subrf_ctansf_array(size_t \" n \", const float *\" z \", float *\" result );
+.BI \"void subrf_cchshf_array(size_t \" n \", const float *\" x \", float *\" cosh_x \", float *\" sinh_x );
+.PP
 C++ also:
 .BI \"float _ctansf(std::complex<float> \" z );
+and, from C++20, the arrays over std::span (std::complex<float> for the tangent).
 .fi
 .SH DESCRIPTION
 .SS _redupif
@@ -72,6 +81,14 @@ ${redupif}
 ${ctansf}
 .SS _cchshf
 ${cchshf}
+.SS Arrays
+${arrays}
+.PP
+subrf_redupif_array: ${redupif_array}
+.PP
+subrf_ctansf_array: ${ctansf_array}
+.PP
+subrf_cchshf_array: ${cchshf_array}
 .SH VERSIONS
 ${version_text}
 .SH NOTES

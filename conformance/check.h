@@ -15,6 +15,7 @@ namespace subrf_conformance {
 
 struct CheckOptions {
     std::uint32_t stride = 1;
+    std::uint32_t array_stride = 0;  // the array paths' sweeps; 0: stride's
     unsigned threads = 0;           // 0: every core the process may run on
     std::FILE *progress = nullptr;  // where a progress bar goes, if anywhere
 };
@@ -53,6 +54,24 @@ struct SweepFinding {
     const char *path = nullptr;  // the exponential's path, for _cchshf
 };
 
+// One path of the array entry points: every known case through the
+// arrays on it, and the sweeps of _redupif and _cchshf through them. A
+// routine whose array the path takes as the loop of the scalar routine
+// (every routine on the path "scalar") gives that routine's own results,
+// which the routine's sweep covers, and is not swept again.
+struct ArrayPathFinding {
+    std::string path;
+    bool runs = false;       // this CPU runs it; a path it does not run is skipped
+    bool chosen = false;     // the path the entry points take on this CPU
+    int lanes = 1;           // elements at once, the widest of its routines
+    int cases = 0;
+    int cases_matched = 0;
+    std::vector<CaseFinding> mismatches;
+    std::vector<SweepFinding> sweeps;
+    std::vector<std::string> scalar_loops;  // routines that are the scalar routine's loop here
+    bool pass = false;
+};
+
 struct CheckReport {
     bool follows_platform = false;
     // The exponential's paths: those checked, each case and sweep of
@@ -61,6 +80,7 @@ struct CheckReport {
     std::vector<const char *> paths_skipped;
     std::vector<CaseFinding> cases;
     std::vector<SweepFinding> sweeps;
+    std::vector<ArrayPathFinding> array_paths;
     bool pass = false;  // every finding passes
 };
 
@@ -68,7 +88,12 @@ struct CheckReport {
 // _cchshf on each path of the exponential.
 std::vector<CaseFinding> check_cases();
 
-// The cases and the sweeps of _redupif and _cchshf.
+// Every known case through the arrays on each path this CPU runs, and the
+// sweeps through them.
+std::vector<ArrayPathFinding> check_array_paths(const CheckOptions &options);
+
+// The cases and the sweeps of _redupif and _cchshf, through the scalar
+// routines and through the arrays on every path.
 CheckReport run_check(const CheckOptions &options);
 // The same in two steps, so that the cases' findings can be shown before
 // the sweeps start: the build and the cases, then the sweeps added.

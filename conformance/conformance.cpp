@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "array_paths.h"
 #include "bits.h"
 #include "cases.h"
 #include "check.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -625,13 +627,201 @@ std::vector<CaseFinding> check_cases() {
 
 namespace {
 
+// The known cases through the arrays on the path in use, as findings.
+std::vector<CaseFinding> array_case_findings() {
+    std::vector<CaseFinding> findings;
+    std::vector<float> x;
+    for (const RedupifCase &c : redupif_cases()) x.push_back(float_of(c.x));
+    std::vector<float> r(x.size());
+    subrf_redupif_array(x.size(), x.data(), r.data());
+    std::size_t i = 0;
+    for (const RedupifCase &c : redupif_cases()) {
+        const std::uint32_t got = bits_of(r[i++]);
+        findings.push_back({"redupif", {c.x, 0}, 1, {c.want, 0}, {got, 0}, 1, same_result(got, c.want), c.what, {}});
+    }
+
+    std::vector<float> parts;
+    for (const CtansfCase &c : ctansf_cases()) {
+        for (std::uint32_t signs : {0u, 1u, 2u, 3u}) {
+            parts.push_back(float_of(c.re ^ ((signs & 1u) << 31)));
+            parts.push_back(float_of(c.im ^ ((signs & 2u) << 30)));
+        }
+    }
+    r.resize(parts.size() / 2);
+    subrf_ctansf_array(r.size(), parts.data(), r.data());
+    i = 0;
+    for (const CtansfCase &c : ctansf_cases()) {
+        for (int sign = 0; sign < 4; ++sign, ++i) {
+            const std::uint32_t got = bits_of(r[i]);
+            findings.push_back({"ctansf", {bits_of(parts[2 * i]), bits_of(parts[2 * i + 1])}, 2, {c.want, 0},
+                                {got, 0}, 1, same_result(got, c.want), c.what, {}});
+        }
+    }
+
+    x.clear();
+    for (const CchshfCase &c : cchshf_cases()) x.push_back(float_of(c.x));
+    std::vector<float> cosh_x(x.size());
+    std::vector<float> sinh_x(x.size());
+    subrf_cchshf_array(x.size(), x.data(), cosh_x.data(), sinh_x.data());
+    i = 0;
+    for (const CchshfCase &c : cchshf_cases()) {
+        const CchshfPair got{bits_of(cosh_x[i]), bits_of(sinh_x[i])};
+        ++i;
+        CaseFinding f{"cchshf", {c.x, 0}, 1, {c.want_cosh, c.want_sinh}, {got.cosh, got.sinh}, 2, false, c.what, {}};
+        f.pass = cchshf_matches(c, got, f.platform_note);
+        findings.push_back(std::move(f));
+    }
+
+    // Where the own exponential's rounding is hardest, which the lanes'
+    // polynomial and rounding test decide or hand to the scalar routine.
+    if (cchshf_follows_platform()) return findings;
+    x.clear();
+    for (const HardestCase &c : hardest_cases()) x.push_back(float_of(c.x));
+    cosh_x.resize(x.size());
+    sinh_x.resize(x.size());
+    subrf_cchshf_array(x.size(), x.data(), cosh_x.data(), sinh_x.data());
+    i = 0;
+    for (const HardestCase &c : hardest_cases()) {
+        const CchshfPair want = cchshf_at_hardest(c);
+        const CchshfPair got{bits_of(cosh_x[i]), bits_of(sinh_x[i])};
+        ++i;
+        findings.push_back({"cchshf", {c.x, 0}, 1, {want.cosh, want.sinh}, {got.cosh, got.sinh}, 2,
+                            same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh),
+                            "hardest to round for the library's own functions", {}});
+    }
+    return findings;
+}
+
+// A block of the sweep's inputs, x and x | 0x8000'0000 at each position,
+// through an array entry point: its share of the digest. The outputs go
+// to the thread's own arrays, of x's size.
+struct ArrayOutputs {
+    std::vector<float> first;
+    std::vector<float> second;
+};
+using ArrayBlockDigest = std::uint64_t (*)(std::span<const float> x, ArrayOutputs &out);
+
+std::uint64_t redupif_array_digest(std::span<const float> x, ArrayOutputs &out) {
+    std::vector<float> &r = out.first;
+    subrf_redupif_array(x.size(), x.data(), r.data());
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) sum += digest_term(bits_of(x[i]), bits_of(r[i]));
+    return sum;
+}
+
+// The same terms as cchshf_digest_term's.
+std::uint64_t cchshf_array_digest(std::span<const float> x, ArrayOutputs &out) {
+    std::vector<float> &cosh_x = out.first;
+    std::vector<float> &sinh_x = out.second;
+    subrf_cchshf_array(x.size(), x.data(), cosh_x.data(), sinh_x.data());
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::uint32_t xb = bits_of(x[i]);
+        sum += digest_term(xb, bits_of(cosh_x[i])) + digest_term(~xb, bits_of(sinh_x[i]));
+    }
+    return sum;
+}
+
+std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, ArrayBlockDigest block_digest,
+                                 const Progress &progress) {
+    threads = sweep_threads(threads);
+    // Each block in pieces that stay in the core's own caches.
+    constexpr std::uint64_t PIECE = 4096;
+    std::vector<std::uint64_t> sums(threads, 0);
+    std::vector<std::vector<float>> inputs(threads, std::vector<float>(2 * PIECE));
+    std::vector<ArrayOutputs> outputs(threads, {std::vector<float>(2 * PIECE), std::vector<float>(2 * PIECE)});
+    for_each_block(
+        sweep_positions(stride), threads,
+        [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
+            float *x = inputs[thread].data();
+            for (std::uint64_t piece = begin; piece < end; piece += PIECE) {
+                const std::uint64_t piece_end = std::min(end, piece + PIECE);
+                for (std::uint64_t p = piece; p < piece_end; ++p) {
+                    const auto xb = static_cast<std::uint32_t>(p * stride);
+                    x[2 * (p - piece)] = float_of(xb);
+                    x[2 * (p - piece) + 1] = float_of(xb | 0x8000'0000);
+                }
+                sums[thread] += block_digest({x, 2 * (piece_end - piece)}, outputs[thread]);
+            }
+        },
+        progress);
+    std::uint64_t total = 0;
+    for (std::uint64_t s : sums) total += s;
+    return total;
+}
+
+ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const CheckOptions &options) {
+    ArrayPathFinding finding;
+    finding.path = path.name;
+    finding.runs = path.runs;
+    finding.chosen = path.index == chosen;
+    for (const char *routine : {"redupif", "ctansf", "cchshf"})
+        finding.lanes = std::max(finding.lanes, subrf_internal_array_path_lanes(path.index, routine));
+    if (!path.runs) {
+        finding.pass = true;  // nothing to hold to this CPU
+        return finding;
+    }
+    const UsingArrayPath using_path(path.index);
+    for (CaseFinding &f : array_case_findings()) {
+        ++finding.cases;
+        if (f.pass) {
+            ++finding.cases_matched;
+        } else {
+            finding.mismatches.push_back(std::move(f));
+        }
+    }
+    const std::uint32_t stride = options.array_stride != 0 ? options.array_stride
+                                 : options.stride == 0      ? 1
+                                                            : options.stride;
+    const struct {
+        const char *routine;
+        ArrayBlockDigest digest;
+        std::optional<std::uint64_t> expected;
+        bool follows_platform;
+    } sweeps[] = {
+        {"redupif", redupif_array_digest, expected_redupif_digest(stride), false},
+        {"cchshf", cchshf_array_digest, expected_cchshf_digest(stride), cchshf_follows_platform()},
+    };
+    for (const auto &sweep : sweeps) {
+        // The loop of the scalar routine gives the routine's own results,
+        // which its sweep above has digested.
+        if (subrf_internal_array_path_lanes(path.index, sweep.routine) == 1) {
+            finding.scalar_loops.push_back(sweep.routine);
+            continue;
+        }
+        SweepFinding f{sweep.routine, stride, 2 * sweep_positions(stride), 0, sweep.expected};
+        if (sweep.follows_platform) {
+            f.skipped = true;
+            f.pass = true;
+        } else {
+            const std::string what = finding.path + " " + sweep.routine;
+            f.digest = sweep_array_digest(stride, options.threads, sweep.digest, progress_bar(options.progress, what.c_str()));
+            clear_progress_bar(options.progress);
+            f.pass = f.expected_digest == f.digest;
+        }
+        finding.sweeps.push_back(f);
+    }
+    finding.pass = finding.mismatches.empty();
+    for (const SweepFinding &f : finding.sweeps) finding.pass = finding.pass && f.pass;
+    return finding;
+}
+
 void settle_verdict(CheckReport &report) {
     report.pass = true;
     for (const CaseFinding &f : report.cases) report.pass = report.pass && f.pass;
     for (const SweepFinding &f : report.sweeps) report.pass = report.pass && f.pass;
+    for (const ArrayPathFinding &f : report.array_paths) report.pass = report.pass && f.pass;
 }
 
 }  // namespace
+
+std::vector<ArrayPathFinding> check_array_paths(const CheckOptions &options) {
+    const int chosen = chosen_array_path().index;
+    std::vector<ArrayPathFinding> findings;
+    for (const ArrayPath &path : array_paths()) findings.push_back(check_array_path(path, chosen, options));
+    return findings;
+}
+
 
 CheckReport run_check_cases() {
     CheckReport report;
@@ -649,6 +839,8 @@ void run_check_sweeps(CheckReport &report, const CheckOptions &options) {
         report.sweeps.push_back(sweep_cchshf_finding(options));
         report.sweeps.back().path = path;
     });
+    // Each array path: the known cases and the sweeps through it.
+    report.array_paths = check_array_paths(options);
     settle_verdict(report);
 }
 
@@ -715,6 +907,43 @@ void print_sweep(std::FILE *out, const SweepFinding &f) {
     }
 }
 
+// A path on one line: its cases, its sweeps' digests, and what it
+// shares with the scalar path.
+void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
+    const std::string name = "array path " + f.path + (f.lanes > 1 ? " (" + std::to_string(f.lanes) + " lanes)" : "") +
+                             (f.chosen ? ", the one this CPU takes" : "");
+    if (!f.runs) {
+        std::fprintf(out, "  skipped  %s: this CPU does not run it\n", name.c_str());
+        return;
+    }
+    for (const CaseFinding &m : f.mismatches) print_mismatch(out, m);
+    std::fprintf(out, "  %-8s %s: %d of %d cases match", f.pass ? "ok" : "FAIL", name.c_str(), f.cases_matched, f.cases);
+    for (const SweepFinding &s : f.sweeps) {
+        // The stride where it is not every float, which --array-stride
+        // can make differ from the sweeps' above.
+        const std::string sweep = std::string(s.routine) + " sweep" +
+                                  (s.stride == 1 ? "" : " at stride " + std::to_string(s.stride));
+        if (s.skipped) {
+            std::fprintf(out, "; %s skipped, its results follow the platform", sweep.c_str());
+        } else if (s.expected_digest == s.digest) {
+            std::fprintf(out, "; %s 0x%016llX", sweep.c_str(), static_cast<unsigned long long>(s.digest));
+        } else {
+            std::fprintf(out, "; %s 0x%016llX, want ", sweep.c_str(), static_cast<unsigned long long>(s.digest));
+            if (s.expected_digest) {
+                std::fprintf(out, "0x%016llX", static_cast<unsigned long long>(*s.expected_digest));
+            } else {
+                std::fprintf(out, "none known for stride %u", s.stride);
+            }
+        }
+    }
+    for (const std::string &routine : f.scalar_loops) {
+        const bool follows = routine == "cchshf" && cchshf_follows_platform();
+        std::fprintf(out, "; %s is the scalar routine's loop, %s", routine.c_str(),
+                     follows ? "not swept: its results follow the platform" : "swept above");
+    }
+    std::fprintf(out, "\n");
+}
+
 }  // namespace
 
 void print_check_cases(std::FILE *out, const CheckReport &report) {
@@ -752,6 +981,7 @@ void print_check_sweeps(std::FILE *out, const CheckReport &report) {
         print_sweep(out, f);
         if (f.skipped) left_out += std::string(left_out.empty() ? "" : " and the ") + f.routine;
     }
+    for (const ArrayPathFinding &f : report.array_paths) print_array_path(out, f);
     if (!report.pass)
         std::fprintf(out, "verdict: FAIL, this build does not give the specified bits\n");
     else if (left_out.empty())
@@ -871,6 +1101,43 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
                      f.pass ? "true" : "false");
         json_path(out, f.path);
         std::fprintf(out, "}");
+    }
+    for (const ArrayPathFinding &f : report.array_paths) {
+        std::fprintf(out, ",\n    {\"kind\": \"array_path\", \"path\": ");
+        json_string(out, f.path);
+        std::fprintf(out, ", \"lanes\": %d, \"runs\": %s, \"chosen\": %s, \"cases\": %d, \"cases_matched\": %d, "
+                          "\"mismatches\": [",
+                     f.lanes, f.runs ? "true" : "false", f.chosen ? "true" : "false", f.cases, f.cases_matched);
+        for (std::size_t i = 0; i < f.mismatches.size(); ++i) {
+            const CaseFinding &m = f.mismatches[i];
+            std::fprintf(out, "%s{\"routine\": \"%s\", \"input\": ", i == 0 ? "" : ", ", m.routine);
+            json_bits(out, m.input, m.inputs);
+            std::fprintf(out, ", \"expected\": ");
+            json_bits(out, m.expected, m.results);
+            std::fprintf(out, ", \"actual\": ");
+            json_bits(out, m.actual, m.results);
+            std::fprintf(out, "}");
+        }
+        std::fprintf(out, "], \"sweeps\": [");
+        for (std::size_t i = 0; i < f.sweeps.size(); ++i) {
+            const SweepFinding &w = f.sweeps[i];
+            std::fprintf(out, "%s{\"routine\": \"%s\", \"stride\": %u, \"digest\": ", i == 0 ? "" : ", ", w.routine,
+                         w.stride);
+            if (w.skipped) {
+                std::fprintf(out, "null");
+            } else {
+                json_digest(out, w.digest);
+            }
+            std::fprintf(out, ", \"expected_digest\": ");
+            json_digest(out, w.expected_digest);
+            std::fprintf(out, ", \"skipped\": %s, \"pass\": %s}", w.skipped ? "true" : "false", w.pass ? "true" : "false");
+        }
+        std::fprintf(out, "], \"scalar_loops\": [");
+        for (std::size_t i = 0; i < f.scalar_loops.size(); ++i) {
+            std::fprintf(out, "%s", i == 0 ? "" : ", ");
+            json_string(out, f.scalar_loops[i]);
+        }
+        std::fprintf(out, "], \"pass\": %s}", f.pass ? "true" : "false");
     }
     std::fprintf(out, "\n  ],\n  \"verdict\": \"%s\"\n}\n", report.pass ? "PASS" : "FAIL");
 }

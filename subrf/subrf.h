@@ -20,11 +20,14 @@
  * They never set errno (a SUBRF_HOST_LIBM build: where the
  * platform's expf, coshf or sinhf sets it).
  *
- * Every routine is reentrant and thread-safe: no state, no locks, no
- * allocation.
+ * Every routine is reentrant and thread-safe: no locks, no allocation,
+ * and no state but the array entry points' path, chosen once, at their
+ * first call from any thread, and kept in an atomic.
  */
 #ifndef SUBRF_H
 #define SUBRF_H
+
+#include <stddef.h>
 
 /* The version of this header and its library. A patch release never
  * changes a result's bits; a release that changes any result raises the
@@ -164,6 +167,36 @@ SUBRF_API float subrf_ctansf_parts_in_words(__UINT32_TYPE__ re_bits, __UINT32_TY
  * negative tail below -87.3365479, where e^x is subnormal. */
 SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);
 
+/* Arrays: each routine over n values, the count first, then the inputs,
+ * then the outputs. Element i of every output is the scalar routine's
+ * result for element i, bit for bit (a NaN where it gives a NaN), on
+ * every platform and whichever instruction set the call runs on: SSE2,
+ * AVX2 or AVX-512 on x86-64, chosen once per process from what the CPU
+ * reports; NEON on AArch64; a loop of the scalar routine elsewhere.
+ * n may be 0, and no array needs any alignment. An output may be the
+ * very array of its input, for a call in place (result == x; for
+ * subrf_ctansf_array result == z, the floats of the values read over);
+ * any other overlap between the arrays is not allowed.
+ * The status flags: a call may raise inexact, underflow, overflow,
+ * invalid and divide-by-zero wherever the scalar routine on any of its
+ * elements may, and also where it would not, since lanes whose value is
+ * done may keep computing beside the others. As with the scalar routines
+ * the flags are neither tested nor cleared, and no result depends on
+ * them. */
+
+/* result[i] = _redupif(x[i]). */
+SUBRF_API void subrf_redupif_array(size_t n, const float *x, float *result);
+
+/* result[i] = _ctansf(z[2i] + z[2i+1] i): z holds n complex values as
+ * pairs of floats, each real part before its imaginary part, which is how
+ * an array of float _Complex (C) or std::complex<float> (C++) is laid
+ * out. No complex value passes by value, so no complex ABI is involved. */
+SUBRF_API void subrf_ctansf_array(size_t n, const float *z, float *result);
+
+/* _cchshf(x[i], &cosh_x[i], &sinh_x[i]). cosh_x and sinh_x are distinct
+ * arrays; either may be x itself. */
+SUBRF_API void subrf_cchshf_array(size_t n, const float *x, float *cosh_x, float *sinh_x);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -192,6 +225,31 @@ inline float _ctansf(std::complex<float> z) {
     std::memcpy(&c, &z, sizeof c);
     return _ctansf(c);
 }
+
+#if __cplusplus >= 202002L && defined(__has_include)
+#if __has_include(<span>)
+#include <span>
+/* The arrays as spans, for C++20. The spans of one call have the same
+ * size; a call takes the smallest size among them, so that a mismatch
+ * never writes beyond a span. The rules of the pointer forms hold. */
+inline void subrf_redupif_array(std::span<const float> x, std::span<float> result) {
+    subrf_redupif_array(x.size() < result.size() ? x.size() : result.size(), x.data(), result.data());
+}
+
+/* std::complex<float> is two floats, real part first, and its array may
+ * be read as an array of floats of twice the length. */
+inline void subrf_ctansf_array(std::span<const std::complex<float>> z, std::span<float> result) {
+    subrf_ctansf_array(z.size() < result.size() ? z.size() : result.size(),
+                       reinterpret_cast<const float *>(z.data()), result.data());
+}
+
+inline void subrf_cchshf_array(std::span<const float> x, std::span<float> cosh_x, std::span<float> sinh_x) {
+    size_t n = x.size() < cosh_x.size() ? x.size() : cosh_x.size();
+    n = n < sinh_x.size() ? n : sinh_x.size();
+    subrf_cchshf_array(n, x.data(), cosh_x.data(), sinh_x.data());
+}
+#endif
+#endif
 #endif
 
 #endif /* SUBRF_H */

@@ -30,11 +30,13 @@ constexpr int EXIT_USAGE = 2;
 constexpr const char *USAGE =
     "usage:\n"
     "  subrf                       same as 'subrf check'\n"
-    "  subrf check [--stride N] [--threads N] [--json]\n"
+    "  subrf check [--stride N] [--array-stride N] [--threads N] [--json]\n"
     "                              run the conformance check; exit 0 when every\n"
     "                              result is as specified, 1 otherwise. The sweep\n"
     "                              takes every Nth float (N is 1, 61 or 997), on\n"
     "                              every core the process may run on by default;\n"
+    "                              --array-stride N sweeps the array paths at\n"
+    "                              stride N instead (by default --stride's);\n"
     "                              --json writes the findings as one JSON document\n"
 
     "  subrf redupif X...          x reduced modulo pi, for each X\n"
@@ -203,18 +205,25 @@ Outcome check_request(const Streams &io, int count, char **args) {
             request.json = true;
             continue;
         }
-        if (arg != "--stride" && arg != "--threads")
+        if (arg != "--stride" && arg != "--array-stride" && arg != "--threads")
             return {usage_error(io, "check: unknown argument", arg), {}};
         if (i + 1 == count) return {usage_error(io, "check: a number must follow", arg), {}};
         const char *text = args[++i];
-        if (arg == "--stride") {
+        if (arg == "--stride" || arg == "--array-stride") {
+            const bool array = arg == "--array-stride";
             const auto stride = parse_count(text, 0x8000'0000ul);
             if (!stride)
-                return {usage_error(io, "check: --stride takes a whole number from 1 to 2^31, not", text), {}};
+                return {usage_error(io, array ? "check: --array-stride takes a whole number from 1 to 2^31, not"
+                                              : "check: --stride takes a whole number from 1 to 2^31, not",
+                                    text),
+                        {}};
             // A stride whose digests are not known could only end in FAIL.
             if (!subrf_conformance::expected_redupif_digest(*stride))
-                return {usage_error(io, "check: digests are known for --stride 1, 61 and 997 only, not", text), {}};
-            request.options.stride = *stride;
+                return {usage_error(io, array ? "check: digests are known for --array-stride 1, 61 and 997 only, not"
+                                              : "check: digests are known for --stride 1, 61 and 997 only, not",
+                                    text),
+                        {}};
+            (array ? request.options.array_stride : request.options.stride) = *stride;
         } else {
             const auto threads = parse_count(text, 4096);
             if (!threads)

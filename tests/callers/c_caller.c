@@ -62,6 +62,23 @@ int main(void) {
     _cchshf(-100.0f, &c, &s);
     expect("_cchshf(-100) cosh", c, 0x7F800000u);
     expect("_cchshf(-100) sinh", s, 0xFF800000u);
+    {
+        /* The arrays, from C: a float _Complex array read as its floats. */
+        const float x[3] = {3.0f, 1e10f, -100.0f};
+        const float complex z[2] = {complex_of(1.5f, 0.1f), complex_of(0.5f, 0.0f)};
+        float r[3];
+        float ch[3];
+        float sh[3];
+        subrf_redupif_array(3, x, r);
+        expect("subrf_redupif_array, 3", r[0], 0xBE10FDAAu);
+        expect("subrf_redupif_array, 1e10", r[1], 0x4F41EC2Fu);
+        subrf_ctansf_array(2, (const float *)z, r);
+        expect("subrf_ctansf_array, 1.5 + 0.1i", r[0], 0x3CF65E4Cu);
+        expect("subrf_ctansf_array, 0.5", r[1], 0x3EEB5D7Fu);
+        subrf_cchshf_array(3, x, ch, sh);
+        expect("subrf_cchshf_array, -100 cosh", ch[2], 0x7F800000u);
+        expect("subrf_cchshf_array, -100 sinh", sh[2], 0xFF800000u);
+    }
     printf("%s: C caller\n", failures ? "FAIL" : "ok");
     return failures ? 1 : 0;
 }

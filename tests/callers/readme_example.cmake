@@ -1,12 +1,16 @@
 # SPDX-License-Identifier: MIT
-# Compiles the README's C quick start exactly as it stands with COMPILER,
+# Compiles a C example of the README exactly as it stands with COMPILER
+# (the first under HEADING, by default the quick start's),
 # links it with the build's own C compiler and flags (LINKER, LINK_FLAGS,
 # separated by '|'), runs it, and checks that it prints what its comment
 # says:
 #   cmake -DREADME=... -DCOMPILER=... -DLINKER=... -DLINK_FLAGS=... -DINCLUDE=...
 #         -DLIBRARY=... -DWORK=... -P readme_example.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../readme_block.cmake)
-readme_block("${README}" "## Quick start" "```c" example)
+if(NOT HEADING)
+  set(HEADING "## Quick start")
+endif()
+readme_block("${README}" "${HEADING}" "```c" example)
 if(NOT example MATCHES "/\\* prints ([^*]*) \\*/")
   message(FATAL_ERROR "the example does not say what it prints")
 endif()

@@ -3,7 +3,7 @@
 """Runs `subrf check --json` and `subrf check` with the same options, and
 checks that the JSON document parses and says what the text says: the
 version, every case's count and verdict per routine, each sweep's digest,
-and the verdict.
+each array path's line, and the verdict.
 
     check_json.py TOOL [CHECK OPTIONS...]
 """
@@ -42,10 +42,29 @@ def main():
             continue
         assert sweep["digest"][2:] in text.stdout, sweep
         assert sweep["pass"] == (sweep["digest"] == sweep["expected_digest"])
+    paths = [f for f in report["findings"] if f["kind"] == "array_path"]
+    assert paths and paths[0]["path"] == "scalar", paths
+    assert sum(p["chosen"] for p in paths) == 1, paths
+    for path in paths:
+        name = re.escape(path["path"])
+        if not path["runs"]:
+            assert re.search(rf"^  skipped  array path {name}\b.*: this CPU does not run it$", text.stdout, re.M), path
+            continue
+        line = re.search(rf"^  (ok|FAIL) +array path {name}\b[^:]*: (\d+) of (\d+) cases match(.*)$", text.stdout, re.M)
+        assert line, path["path"]
+        assert (int(line[2]), int(line[3])) == (path["cases_matched"], path["cases"]), line[0]
+        assert (line[1] == "ok") == path["pass"], line[0]
+        assert ("the one this CPU takes" in line[0]) == path["chosen"], line[0]
+        for sweep in path["sweeps"]:
+            assert sweep["skipped"] or sweep["digest"][2:] in line[4], (sweep, line[0])
+            assert sweep["skipped"] or sweep["pass"] == (sweep["digest"] == sweep["expected_digest"])
+        for routine in path["scalar_loops"]:
+            assert f"{routine} is the scalar routine's loop" in line[4], line[0]
     verdict = re.search(r"^verdict: (PASS|FAIL)", text.stdout, re.M)
     assert verdict and verdict[1] == report["verdict"], report["verdict"]
     assert (report["verdict"] == "PASS") == all(f["pass"] for f in report["findings"])
-    print(f"{len(cases)} cases and {len(sweeps)} sweeps agree; verdict {report['verdict']}")
+    print(f"{len(cases)} cases, {len(sweeps)} sweeps and {len(paths)} array paths agree; "
+          f"verdict {report['verdict']}")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@
 #   - static, relative libdir, prefix given at install time: a C program
 #     through pkg-config, with and without --static;
 #   - shared, absolute libdir: a C++ program through find_package, and the
-#     shared library exports the three entry points and nothing else;
+#     shared library exports the three entry points, their arrays and the
+#     hooks of the array paths (for the tool), and nothing else;
 #   - add_subdirectory: the C++ program again, with no tests or tools built;
 #   - pkg-config asks for no libm, the documentation is in one folder,
 #   - the installed manual pages render without warnings, a shared install
@@ -75,7 +76,10 @@ cmake --install "$work/build-shared" >/dev/null
 grep -q "^libdir=$work/shared/lib-abs\$" "$work/shared/lib-abs/pkgconfig/subrf.pc"
 test -L "$work/shared/lib-abs/libsubrf.so.1"
 exports="$(nm -D --defined-only "$work/shared/lib-abs/libsubrf.so" | awk '$2 == "T" {print $3}' | sort | tr '\n' ' ')"
-if [ "$exports" != "_cchshf _ctansf _redupif " ]; then
+want="_cchshf _ctansf _redupif subrf_cchshf_array subrf_ctansf_array"
+want="$want subrf_internal_array_path_lanes subrf_internal_array_path_name"
+want="$want subrf_internal_array_path_runs subrf_internal_use_array_path subrf_redupif_array "
+if [ "$exports" != "$want" ]; then
   echo "the shared library exports: $exports" >&2
   exit 1
 fi

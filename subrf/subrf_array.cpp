@@ -1,0 +1,650 @@
+// SPDX-License-Identifier: MIT
+// subrf: the array entry points. Each takes its path, once chosen per
+// process: a loop of the scalar routine, or vector lanes on the widest
+// instruction set the CPU runs (SSE2, AVX2, AVX-512 on x86-64; NEON on
+// AArch64). Every lane performs the scalar routine's IEEE operations in
+// its order, so every path gives the scalar bits. The vector paths are
+// compiled with a target attribute each, so the library's build needs no
+// instruction-set option; none uses fused multiply-add.
+
+// The guards on the float arithmetic first, before anything is compiled.
+#include "subrf_internal.h"
+
+#include "subrf.h"
+
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SUBRF_ARRAY_X86_64 1
+#include <cpuid.h>
+#include <immintrin.h>
+#elif defined(__aarch64__) && defined(__ARM_NEON)
+#define SUBRF_ARRAY_NEON 1
+#include <arm_neon.h>
+#endif
+
+namespace {
+
+// The series' running factorials as the scalar routine forms them, after
+// the first and after the second term of each pass (1 to 9): k = k + 1;
+// fact = fact * k, twice a term, in float.
+struct SeriesFactorials {
+    float first[SERIES_MAX_PASSES + 1];
+    float second[SERIES_MAX_PASSES + 1];
+};
+
+constexpr SeriesFactorials series_factorials() {
+    SeriesFactorials f{};
+    float k = 0.0f;
+    float fact = 1.0f;
+    for (int pass = 1; pass <= SERIES_MAX_PASSES; ++pass) {
+        k = k + 1.0f;
+        fact = fact * k;
+        k = k + 1.0f;
+        fact = fact * k;
+        f.first[pass] = fact;
+        if (pass == SERIES_MAX_PASSES) break;
+        k = k + 1.0f;
+        fact = fact * k;
+        k = k + 1.0f;
+        fact = fact * k;
+        f.second[pass] = fact;
+    }
+    return f;
+}
+
+constexpr SeriesFactorials SERIES_FACTORIALS = series_factorials();
+static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[1]) == 0x4000'0000);   // 2!
+static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.second[8]) == 0x7A4A'B56A);  // 32!, rounded
+static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[9]) == 0x7F5E'1BC6);   // 34!, rounded
+
+// The paths, by index: the scalar loop first, then this architecture's
+// vector paths, narrowest first.
+enum Path : int {
+    SCALAR_LOOP,
+#if SUBRF_ARRAY_X86_64
+    SSE2,
+    AVX2,
+    AVX512,
+#elif SUBRF_ARRAY_NEON
+    NEON,
+#endif
+    PATH_COUNT
+};
+
+constexpr const char *PATH_NAMES[PATH_COUNT] = {
+    "scalar",
+#if SUBRF_ARRAY_X86_64
+    "sse2",
+    "avx2",
+    "avx512",
+#elif SUBRF_ARRAY_NEON
+    "neon",
+#endif
+};
+
+void redupif_scalar_loop(std::size_t n, const float *x, float *result) {
+    for (std::size_t i = 0; i < n; ++i) result[i] = _redupif(x[i]);
+}
+
+void ctansf_scalar_loop(std::size_t n, const float *z, float *result) {
+    for (std::size_t i = 0; i < n; ++i) {
+        // Read before the result is written: result may be z.
+        subrf_complex_float value;
+        std::memcpy(&value, z + 2 * i, sizeof value);
+        result[i] = _ctansf(value);
+    }
+}
+
+void cchshf_scalar_loop(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+    for (std::size_t i = 0; i < n; ++i) {
+        float c;
+        float s;
+        _cchshf(x[i], &c, &s);  // x[i] is read before either output is written
+        cosh_x[i] = c;
+        sinh_x[i] = s;
+    }
+}
+
+#if SUBRF_ARRAY_X86_64
+
+// What the CPU and the operating system both support: the instruction set
+// and, for AVX2 and AVX-512, the saving of its registers (XCR0).
+std::uint64_t extended_state_enabled() {
+    std::uint32_t low;
+    std::uint32_t high;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (std::uint64_t{high} << 32) | low;
+}
+
+bool cpu_runs(Path path) {
+    if (path == SCALAR_LOOP || path == SSE2) return true;  // x86-64's baseline
+    unsigned a, b, c, d;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    constexpr unsigned OSXSAVE = 1u << 27;
+    constexpr unsigned AVX = 1u << 28;
+    if ((c & (OSXSAVE | AVX)) != (OSXSAVE | AVX)) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    constexpr unsigned AVX2_BIT = 1u << 5;
+    constexpr unsigned AVX512F_BIT = 1u << 16;
+    const std::uint64_t state = extended_state_enabled();
+    constexpr std::uint64_t SSE_AVX_STATE = 0x6;        // XMM and YMM registers
+    constexpr std::uint64_t AVX512_STATE = 0x6 | 0xE0;  // and the mask and ZMM registers
+    if (path == AVX2) return (b & AVX2_BIT) != 0 && (state & SSE_AVX_STATE) == SSE_AVX_STATE;
+    return (b & AVX512F_BIT) != 0 && (state & AVX512_STATE) == AVX512_STATE;
+}
+
+namespace sse2 {
+#define SUBRF_LANES_TARGET
+constexpr std::size_t LANES = 4;
+using Floats = __m128;
+using Doubles = __m128d;
+using Ints = __m128i;
+using Mask = __m128;
+
+inline Floats load(const float *p) { return _mm_loadu_ps(p); }
+inline void store(float *p, Floats v) { _mm_storeu_ps(p, v); }
+// re0 im0 re1 im1 | re2 im2 re3 im3 to re0..re3 and im0..im3.
+inline void load_parts(const float *z, Floats &re, Floats &im) {
+    const Floats v0 = _mm_loadu_ps(z);
+    const Floats v1 = _mm_loadu_ps(z + 4);
+    re = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0));
+    im = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1));
+}
+inline Floats splat(float f) { return _mm_set1_ps(f); }
+inline Floats add(Floats a, Floats b) { return _mm_add_ps(a, b); }
+inline Floats subtract(Floats a, Floats b) { return _mm_sub_ps(a, b); }
+inline Floats multiply(Floats a, Floats b) { return _mm_mul_ps(a, b); }
+inline Floats divide(Floats a, Floats b) { return _mm_div_ps(a, b); }
+inline Floats absolute(Floats a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
+inline Floats half_with_sign_of(Floats q) {
+    return _mm_or_ps(_mm_and_ps(q, _mm_set1_ps(-0.0f)), _mm_set1_ps(0.5f));
+}
+// cvttps2dq gives INT32_MIN for NaN and out of range either way; where
+// q >= 2^31 (false for NaN) the blend puts INT32_MAX.
+inline Ints truncate_saturating(Floats q) {
+    const Ints n = _mm_cvttps_epi32(q);
+    const Ints above = _mm_castps_si128(_mm_cmpge_ps(q, _mm_set1_ps(0x1p31f)));
+    const Ints max = _mm_set1_epi32(std::numeric_limits<std::int32_t>::max());
+    return _mm_or_si128(_mm_and_si128(above, max), _mm_andnot_si128(above, n));
+}
+inline Floats to_float(Ints n) { return _mm_cvtepi32_ps(n); }
+inline Doubles widen_low(Floats f) { return _mm_cvtps_pd(f); }
+inline Doubles widen_high(Floats f) { return _mm_cvtps_pd(_mm_movehl_ps(f, f)); }
+inline Floats narrow(Doubles low, Doubles high) { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); }
+inline Doubles splat_double(double d) { return _mm_set1_pd(d); }
+inline Doubles subtract(Doubles a, Doubles b) { return _mm_sub_pd(a, b); }
+inline Doubles multiply(Doubles a, Doubles b) { return _mm_mul_pd(a, b); }
+inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
+    const __m128 low = _mm_castpd_ps(_mm_cmpgt_pd(a_low, b_low));
+    const __m128 high = _mm_castpd_ps(_mm_cmpgt_pd(a_high, b_high));
+    return _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+}
+inline Mask all_lanes() { return _mm_castsi128_ps(_mm_set1_epi32(-1)); }
+inline Mask both(Mask a, Mask b) { return _mm_and_ps(a, b); }
+inline bool any(Mask m) { return _mm_movemask_ps(m) != 0; }
+inline Floats select(Mask m, Floats if_set, Floats if_clear) {
+    return _mm_or_ps(_mm_and_ps(m, if_set), _mm_andnot_ps(m, if_clear));
+}
+// For the pair: double lanes, their masks, and their bits.
+using Bits = __m128i;
+using DoubleMask = __m128d;
+inline Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
+inline Doubles absolute(Doubles a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
+inline DoubleMask at_most(Doubles a, Doubles b) { return _mm_cmple_pd(a, b); }
+inline DoubleMask at_least(Doubles a, Doubles b) { return _mm_cmpge_pd(a, b); }
+inline Doubles select(DoubleMask m, Doubles if_set, Doubles if_clear) {
+    return _mm_or_pd(_mm_and_pd(m, if_set), _mm_andnot_pd(m, if_clear));
+}
+inline DoubleMask both(DoubleMask a, DoubleMask b) { return _mm_and_pd(a, b); }
+inline DoubleMask either(DoubleMask a, DoubleMask b) { return _mm_or_pd(a, b); }
+inline DoubleMask inverse(DoubleMask a) { return _mm_xor_pd(a, _mm_castsi128_pd(_mm_set1_epi32(-1))); }
+inline Bits bits_of(Doubles d) { return _mm_castpd_si128(d); }
+inline Bits splat_bits(std::uint64_t b) { return _mm_set1_epi64x(static_cast<long long>(b)); }
+inline Bits subtract_bits(Bits a, Bits b) { return _mm_sub_epi64(a, b); }
+inline Bits and_bits(Bits a, Bits b) { return _mm_and_si128(a, b); }
+template <int N> inline Bits shift_right_bits(Bits a) { return _mm_srli_epi64(a, N); }
+// SSE2 has no 64-bit comparison; both sides are below 2^31 here, so the
+// low halves decide, and their verdict is copied to the high halves.
+inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
+    const Bits low = _mm_cmpgt_epi32(a, splat_bits(b));
+    return _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
+}
+inline Doubles table_lookup(const double *table, Bits index) {
+    const auto first = static_cast<std::size_t>(_mm_cvtsi128_si64(index));
+    const auto second = static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+    return _mm_set_pd(table[second], table[first]);
+}
+inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
+    return _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0));
+}
+inline Mask at_most(Floats a, Floats b) { return _mm_cmple_ps(a, b); }
+inline Mask at_least(Floats a, Floats b) { return _mm_cmpge_ps(a, b); }
+inline Mask less_than(Floats a, Floats b) { return _mm_cmplt_ps(a, b); }
+inline Mask either(Mask a, Mask b) { return _mm_or_ps(a, b); }
+inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
+#include "subrf_array_lanes.h"
+#undef SUBRF_LANES_TARGET
+}  // namespace sse2
+
+namespace avx2 {
+#define SUBRF_LANES_TARGET __attribute__((target("avx2")))
+constexpr std::size_t LANES = 8;
+using Floats = __m256;
+using Doubles = __m256d;
+using Ints = __m256i;
+using Mask = __m256;
+
+SUBRF_LANES_TARGET inline Floats load(const float *p) { return _mm256_loadu_ps(p); }
+SUBRF_LANES_TARGET inline void store(float *p, Floats v) { _mm256_storeu_ps(p, v); }
+// The in-lane shuffle leaves re0 re1 re4 re5 | re2 re3 re6 re7; the
+// permutation of 64-bit pairs puts them in order.
+SUBRF_LANES_TARGET inline void load_parts(const float *z, Floats &re, Floats &im) {
+    const Floats v0 = _mm256_loadu_ps(z);
+    const Floats v1 = _mm256_loadu_ps(z + 8);
+    const Floats r = _mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0));
+    const Floats i = _mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1));
+    re = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(r), _MM_SHUFFLE(3, 1, 2, 0)));
+    im = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(i), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+SUBRF_LANES_TARGET inline Floats splat(float f) { return _mm256_set1_ps(f); }
+SUBRF_LANES_TARGET inline Floats add(Floats a, Floats b) { return _mm256_add_ps(a, b); }
+SUBRF_LANES_TARGET inline Floats subtract(Floats a, Floats b) { return _mm256_sub_ps(a, b); }
+SUBRF_LANES_TARGET inline Floats multiply(Floats a, Floats b) { return _mm256_mul_ps(a, b); }
+SUBRF_LANES_TARGET inline Floats divide(Floats a, Floats b) { return _mm256_div_ps(a, b); }
+SUBRF_LANES_TARGET inline Floats absolute(Floats a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
+SUBRF_LANES_TARGET inline Floats half_with_sign_of(Floats q) {
+    return _mm256_or_ps(_mm256_and_ps(q, _mm256_set1_ps(-0.0f)), _mm256_set1_ps(0.5f));
+}
+// As for SSE2: INT32_MIN from the conversion, INT32_MAX blended in.
+SUBRF_LANES_TARGET inline Ints truncate_saturating(Floats q) {
+    const Floats n = _mm256_castsi256_ps(_mm256_cvttps_epi32(q));
+    const Floats above = _mm256_cmp_ps(q, _mm256_set1_ps(0x1p31f), _CMP_GE_OQ);
+    const Floats max = _mm256_castsi256_ps(_mm256_set1_epi32(std::numeric_limits<std::int32_t>::max()));
+    return _mm256_castps_si256(_mm256_blendv_ps(n, max, above));
+}
+SUBRF_LANES_TARGET inline Floats to_float(Ints n) { return _mm256_cvtepi32_ps(n); }
+SUBRF_LANES_TARGET inline Doubles widen_low(Floats f) { return _mm256_cvtps_pd(_mm256_castps256_ps128(f)); }
+SUBRF_LANES_TARGET inline Doubles widen_high(Floats f) { return _mm256_cvtps_pd(_mm256_extractf128_ps(f, 1)); }
+SUBRF_LANES_TARGET inline Floats narrow(Doubles low, Doubles high) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(low)), _mm256_cvtpd_ps(high), 1);
+}
+SUBRF_LANES_TARGET inline Doubles splat_double(double d) { return _mm256_set1_pd(d); }
+SUBRF_LANES_TARGET inline Doubles subtract(Doubles a, Doubles b) { return _mm256_sub_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles multiply(Doubles a, Doubles b) { return _mm256_mul_pd(a, b); }
+SUBRF_LANES_TARGET inline Mask narrow_mask(__m256d low, __m256d high);
+SUBRF_LANES_TARGET inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
+    return narrow_mask(_mm256_cmp_pd(a_low, b_low, _CMP_GT_OQ), _mm256_cmp_pd(a_high, b_high, _CMP_GT_OQ));
+}
+SUBRF_LANES_TARGET inline Mask all_lanes() { return _mm256_castsi256_ps(_mm256_set1_epi32(-1)); }
+SUBRF_LANES_TARGET inline Mask both(Mask a, Mask b) { return _mm256_and_ps(a, b); }
+SUBRF_LANES_TARGET inline bool any(Mask m) { return _mm256_movemask_ps(m) != 0; }
+SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) {
+    return _mm256_blendv_ps(if_clear, if_set, m);
+}
+// For the pair: double lanes, their masks, and their bits.
+using Bits = __m256i;
+using DoubleMask = __m256d;
+SUBRF_LANES_TARGET inline Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles absolute(Doubles a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+SUBRF_LANES_TARGET inline DoubleMask at_most(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+SUBRF_LANES_TARGET inline DoubleMask at_least(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+SUBRF_LANES_TARGET inline Doubles select(DoubleMask m, Doubles if_set, Doubles if_clear) {
+    return _mm256_blendv_pd(if_clear, if_set, m);
+}
+SUBRF_LANES_TARGET inline DoubleMask both(DoubleMask a, DoubleMask b) { return _mm256_and_pd(a, b); }
+SUBRF_LANES_TARGET inline DoubleMask either(DoubleMask a, DoubleMask b) { return _mm256_or_pd(a, b); }
+SUBRF_LANES_TARGET inline DoubleMask inverse(DoubleMask a) {
+    return _mm256_xor_pd(a, _mm256_castsi256_pd(_mm256_set1_epi32(-1)));
+}
+SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm256_castpd_si256(d); }
+SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm256_set1_epi64x(static_cast<long long>(b)); }
+SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm256_sub_epi64(a, b); }
+SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm256_and_si256(a, b); }
+template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm256_srli_epi64(a, N); }
+// A signed comparison: both sides are below 2^63 here.
+SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
+    return _mm256_castsi256_pd(_mm256_cmpgt_epi64(a, splat_bits(b)));
+}
+// Four loads rather than a gather: no faster on the CPUs measured, and
+// qemu 7.2's AVX2, which CI runs, gives zeros for some gathers.
+SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
+    const __m128i low = _mm256_castsi256_si128(index);
+    const __m128i high = _mm256_extracti128_si256(index, 1);
+    const __m128d first = _mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(low)), table + _mm_extract_epi64(low, 1));
+    const __m128d second = _mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(high)), table + _mm_extract_epi64(high, 1));
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(first), second, 1);
+}
+// The low half of each 64-bit lane, in order: integer moves, no
+// conversion of the all-ones patterns, which are NaNs.
+SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
+    const __m256i even = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const __m256i l = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(low), even);
+    const __m256i h = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(high), even);
+    return _mm256_castsi256_ps(_mm256_permute2x128_si256(l, h, 0x20));
+}
+SUBRF_LANES_TARGET inline Mask at_most(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
+SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return _mm256_or_ps(a, b); }
+SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+#include "subrf_array_lanes.h"
+#undef SUBRF_LANES_TARGET
+}  // namespace avx2
+
+// GCC 12's AVX-512 conversions and gather start from a self-initialised
+// "undefined" register, which its own -Wmaybe-uninitialized and, for the
+// gather, -Wuninitialized report.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+namespace avx512 {
+#define SUBRF_LANES_TARGET __attribute__((target("avx512f")))
+constexpr std::size_t LANES = 16;
+using Floats = __m512;
+using Doubles = __m512d;
+using Ints = __m512i;
+using Mask = __mmask16;
+
+SUBRF_LANES_TARGET inline Floats load(const float *p) { return _mm512_loadu_ps(p); }
+SUBRF_LANES_TARGET inline void store(float *p, Floats v) { _mm512_storeu_ps(p, v); }
+SUBRF_LANES_TARGET inline void load_parts(const float *z, Floats &re, Floats &im) {
+    const Floats v0 = _mm512_loadu_ps(z);
+    const Floats v1 = _mm512_loadu_ps(z + 16);
+    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    re = _mm512_permutex2var_ps(v0, even, v1);
+    im = _mm512_permutex2var_ps(v0, odd, v1);
+}
+SUBRF_LANES_TARGET inline Floats splat(float f) { return _mm512_set1_ps(f); }
+SUBRF_LANES_TARGET inline Floats add(Floats a, Floats b) { return _mm512_add_ps(a, b); }
+SUBRF_LANES_TARGET inline Floats subtract(Floats a, Floats b) { return _mm512_sub_ps(a, b); }
+SUBRF_LANES_TARGET inline Floats multiply(Floats a, Floats b) { return _mm512_mul_ps(a, b); }
+SUBRF_LANES_TARGET inline Floats divide(Floats a, Floats b) { return _mm512_div_ps(a, b); }
+SUBRF_LANES_TARGET inline Floats absolute(Floats a) {
+    return _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(a), _mm512_set1_epi32(0x7FFF'FFFF)));
+}
+SUBRF_LANES_TARGET inline Floats half_with_sign_of(Floats q) {
+    const __m512i sign = _mm512_and_si512(_mm512_castps_si512(q), _mm512_set1_epi32(std::numeric_limits<std::int32_t>::min()));
+    return _mm512_castsi512_ps(_mm512_or_si512(sign, _mm512_castps_si512(_mm512_set1_ps(0.5f))));
+}
+// vcvttps2dq gives INT32_MIN for NaN and out of range either way, as on
+// SSE2; where q >= 2^31 the masked move puts INT32_MAX.
+SUBRF_LANES_TARGET inline Ints truncate_saturating(Floats q) {
+    const Ints n = _mm512_cvttps_epi32(q);
+    const __mmask16 above = _mm512_cmp_ps_mask(q, _mm512_set1_ps(0x1p31f), _CMP_GE_OQ);
+    return _mm512_mask_mov_epi32(n, above, _mm512_set1_epi32(std::numeric_limits<std::int32_t>::max()));
+}
+SUBRF_LANES_TARGET inline Floats to_float(Ints n) { return _mm512_cvtepi32_ps(n); }
+SUBRF_LANES_TARGET inline Doubles widen_low(Floats f) { return _mm512_cvtps_pd(_mm512_castps512_ps256(f)); }
+SUBRF_LANES_TARGET inline Doubles widen_high(Floats f) {
+    return _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(f), 1)));
+}
+SUBRF_LANES_TARGET inline Floats narrow(Doubles low, Doubles high) {
+    const __m256d low8 = _mm256_castps_pd(_mm512_cvtpd_ps(low));
+    const __m256d high8 = _mm256_castps_pd(_mm512_cvtpd_ps(high));
+    return _mm512_castpd_ps(_mm512_insertf64x4(_mm512_castpd256_pd512(low8), high8, 1));
+}
+SUBRF_LANES_TARGET inline Doubles splat_double(double d) { return _mm512_set1_pd(d); }
+SUBRF_LANES_TARGET inline Doubles subtract(Doubles a, Doubles b) { return _mm512_sub_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles multiply(Doubles a, Doubles b) { return _mm512_mul_pd(a, b); }
+SUBRF_LANES_TARGET inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
+    const unsigned low = _mm512_cmp_pd_mask(a_low, b_low, _CMP_GT_OQ);
+    const unsigned high = _mm512_cmp_pd_mask(a_high, b_high, _CMP_GT_OQ);
+    return static_cast<__mmask16>(low | (high << 8));
+}
+SUBRF_LANES_TARGET inline Mask all_lanes() { return 0xFFFF; }
+SUBRF_LANES_TARGET inline Mask both(Mask a, Mask b) { return static_cast<__mmask16>(a & b); }
+SUBRF_LANES_TARGET inline bool any(Mask m) { return m != 0; }
+SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) {
+    return _mm512_mask_blend_ps(m, if_clear, if_set);
+}
+// For the pair: double lanes, their masks, and their bits.
+using Bits = __m512i;
+using DoubleMask = __mmask8;
+SUBRF_LANES_TARGET inline Doubles add(Doubles a, Doubles b) { return _mm512_add_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles absolute(Doubles a) {
+    return _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(a), _mm512_set1_epi64(0x7FFF'FFFF'FFFF'FFFF)));
+}
+SUBRF_LANES_TARGET inline DoubleMask at_most(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
+SUBRF_LANES_TARGET inline DoubleMask at_least(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
+SUBRF_LANES_TARGET inline Doubles select(DoubleMask m, Doubles if_set, Doubles if_clear) {
+    return _mm512_mask_blend_pd(m, if_clear, if_set);
+}
+SUBRF_LANES_TARGET inline DoubleMask both(DoubleMask a, DoubleMask b) { return static_cast<DoubleMask>(a & b); }
+SUBRF_LANES_TARGET inline DoubleMask either(DoubleMask a, DoubleMask b) { return static_cast<DoubleMask>(a | b); }
+SUBRF_LANES_TARGET inline DoubleMask inverse(DoubleMask a) { return static_cast<DoubleMask>(~a); }
+SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm512_castpd_si512(d); }
+SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm512_set1_epi64(static_cast<long long>(b)); }
+SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm512_sub_epi64(a, b); }
+SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm512_and_si512(a, b); }
+template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm512_srli_epi64(a, N); }
+SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
+    return _mm512_cmpgt_epu64_mask(a, splat_bits(b));
+}
+SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
+    return _mm512_i64gather_pd(index, table, sizeof(double));
+}
+SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
+    return static_cast<Mask>(static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 8));
+}
+SUBRF_LANES_TARGET inline Mask at_most(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_LE_OQ); }
+SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_GE_OQ); }
+SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return static_cast<Mask>(a | b); }
+SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return m; }
+#include "subrf_array_lanes.h"
+#undef SUBRF_LANES_TARGET
+}  // namespace avx512
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#elif SUBRF_ARRAY_NEON
+
+// Every AArch64 CPU has NEON, with double lanes and division.
+bool cpu_runs(Path) { return true; }
+
+namespace neon {
+#define SUBRF_LANES_TARGET
+constexpr std::size_t LANES = 4;
+using Floats = float32x4_t;
+using Doubles = float64x2_t;
+using Ints = int32x4_t;
+using Mask = uint32x4_t;
+
+inline Floats load(const float *p) { return vld1q_f32(p); }
+inline void store(float *p, Floats v) { vst1q_f32(p, v); }
+inline void load_parts(const float *z, Floats &re, Floats &im) {
+    const float32x4x2_t parts = vld2q_f32(z);
+    re = parts.val[0];
+    im = parts.val[1];
+}
+inline Floats splat(float f) { return vdupq_n_f32(f); }
+inline Floats add(Floats a, Floats b) { return vaddq_f32(a, b); }
+inline Floats subtract(Floats a, Floats b) { return vsubq_f32(a, b); }
+inline Floats multiply(Floats a, Floats b) { return vmulq_f32(a, b); }
+inline Floats divide(Floats a, Floats b) { return vdivq_f32(a, b); }
+inline Floats absolute(Floats a) { return vabsq_f32(a); }
+inline Floats half_with_sign_of(Floats q) {
+    const uint32x4_t sign = vandq_u32(vreinterpretq_u32_f32(q), vdupq_n_u32(0x8000'0000));
+    return vreinterpretq_f32_u32(vorrq_u32(sign, vreinterpretq_u32_f32(vdupq_n_f32(0.5f))));
+}
+// fcvtzs saturates out of range as the routine does, but gives 0 for
+// NaN: the blend puts INT32_MIN there.
+inline Ints truncate_saturating(Floats q) {
+    const Ints n = vcvtq_s32_f32(q);
+    const uint32x4_t is_number = vceqq_f32(q, q);
+    return vbslq_s32(is_number, n, vdupq_n_s32(std::numeric_limits<std::int32_t>::min()));
+}
+inline Floats to_float(Ints n) { return vcvtq_f32_s32(n); }
+inline Doubles widen_low(Floats f) { return vcvt_f64_f32(vget_low_f32(f)); }
+inline Doubles widen_high(Floats f) { return vcvt_high_f64_f32(f); }
+inline Floats narrow(Doubles low, Doubles high) { return vcvt_high_f32_f64(vcvt_f32_f64(low), high); }
+inline Doubles splat_double(double d) { return vdupq_n_f64(d); }
+inline Doubles subtract(Doubles a, Doubles b) { return vsubq_f64(a, b); }
+inline Doubles multiply(Doubles a, Doubles b) { return vmulq_f64(a, b); }
+inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
+    return vcombine_u32(vmovn_u64(vcgtq_f64(a_low, b_low)), vmovn_u64(vcgtq_f64(a_high, b_high)));
+}
+inline Mask all_lanes() { return vdupq_n_u32(0xFFFF'FFFF); }
+inline Mask both(Mask a, Mask b) { return vandq_u32(a, b); }
+inline bool any(Mask m) { return vmaxvq_u32(m) != 0; }
+inline Floats select(Mask m, Floats if_set, Floats if_clear) { return vbslq_f32(m, if_set, if_clear); }
+// For the pair: double lanes, their masks, and their bits.
+using Bits = uint64x2_t;
+using DoubleMask = uint64x2_t;
+inline Doubles add(Doubles a, Doubles b) { return vaddq_f64(a, b); }
+inline Doubles absolute(Doubles a) { return vabsq_f64(a); }
+inline DoubleMask at_most(Doubles a, Doubles b) { return vcleq_f64(a, b); }
+inline DoubleMask at_least(Doubles a, Doubles b) { return vcgeq_f64(a, b); }
+inline Doubles select(DoubleMask m, Doubles if_set, Doubles if_clear) { return vbslq_f64(m, if_set, if_clear); }
+inline DoubleMask both(DoubleMask a, DoubleMask b) { return vandq_u64(a, b); }
+inline DoubleMask either(DoubleMask a, DoubleMask b) { return vorrq_u64(a, b); }
+inline DoubleMask inverse(DoubleMask a) { return veorq_u64(a, vdupq_n_u64(~std::uint64_t{0})); }
+inline Bits bits_of(Doubles d) { return vreinterpretq_u64_f64(d); }
+inline Bits splat_bits(std::uint64_t b) { return vdupq_n_u64(b); }
+inline Bits subtract_bits(Bits a, Bits b) { return vsubq_u64(a, b); }
+inline Bits and_bits(Bits a, Bits b) { return vandq_u64(a, b); }
+template <int N> inline Bits shift_right_bits(Bits a) { return vshrq_n_u64(a, N); }
+inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) { return vcgtq_u64(a, splat_bits(b)); }
+inline Doubles table_lookup(const double *table, Bits index) {
+    return vcombine_f64(vld1_f64(table + vgetq_lane_u64(index, 0)), vld1_f64(table + vgetq_lane_u64(index, 1)));
+}
+inline Mask narrow_mask(DoubleMask low, DoubleMask high) { return vcombine_u32(vmovn_u64(low), vmovn_u64(high)); }
+inline Mask at_most(Floats a, Floats b) { return vcleq_f32(a, b); }
+inline Mask at_least(Floats a, Floats b) { return vcgeq_f32(a, b); }
+inline Mask less_than(Floats a, Floats b) { return vcltq_f32(a, b); }
+inline Mask either(Mask a, Mask b) { return vorrq_u32(a, b); }
+inline unsigned lane_bits(Mask m) {
+    const uint32x4_t weights = {1, 2, 4, 8};
+    return vaddvq_u32(vandq_u32(m, weights));
+}
+#include "subrf_array_lanes.h"
+#undef SUBRF_LANES_TARGET
+}  // namespace neon
+
+#else
+
+bool cpu_runs(Path) { return true; }  // the scalar loop alone
+
+#endif
+
+// The path the entry points take: PATH_COUNT until the first call
+// chooses the widest path this CPU runs. Threads that race to choose
+// store the same value.
+std::atomic<int> chosen_path{PATH_COUNT};
+
+Path path_in_use() {
+    int path = chosen_path.load(std::memory_order_relaxed);
+    if (path == PATH_COUNT) {
+        path = SCALAR_LOOP;
+        for (int p = PATH_COUNT - 1; p > SCALAR_LOOP; --p) {
+            if (cpu_runs(static_cast<Path>(p))) {
+                path = p;
+                break;
+            }
+        }
+        chosen_path.store(path, std::memory_order_relaxed);
+    }
+    return static_cast<Path>(path);
+}
+
+}  // namespace
+
+extern "C" void subrf_redupif_array(std::size_t n, const float *x, float *result) {
+    switch (path_in_use()) {
+#if SUBRF_ARRAY_X86_64
+    case SSE2: return sse2::redupif_array(n, x, result);
+    case AVX2: return avx2::redupif_array(n, x, result);
+    case AVX512: return avx512::redupif_array(n, x, result);
+#elif SUBRF_ARRAY_NEON
+    case NEON: return neon::redupif_array(n, x, result);
+#endif
+    default: return redupif_scalar_loop(n, x, result);
+    }
+}
+
+extern "C" void subrf_ctansf_array(std::size_t n, const float *z, float *result) {
+    switch (path_in_use()) {
+#if SUBRF_ARRAY_X86_64
+    case SSE2: return sse2::ctansf_array(n, z, result);
+    case AVX2: return avx2::ctansf_array(n, z, result);
+    case AVX512: return avx512::ctansf_array(n, z, result);
+#elif SUBRF_ARRAY_NEON
+    case NEON: return neon::ctansf_array(n, z, result);
+#endif
+    default: return ctansf_scalar_loop(n, z, result);
+    }
+}
+
+// A build on the platform's expf, coshf and sinhf takes the loop of the
+// scalar routine on every path: its results are the platform's.
+extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+#if !SUBRF_HOST_LIBM
+    switch (path_in_use()) {
+#if SUBRF_ARRAY_X86_64
+    case SSE2: return sse2::cchshf_array(n, x, cosh_x, sinh_x);
+    case AVX2: return avx2::cchshf_array(n, x, cosh_x, sinh_x);
+    case AVX512: return avx512::cchshf_array(n, x, cosh_x, sinh_x);
+#elif SUBRF_ARRAY_NEON
+    case NEON: return neon::cchshf_array(n, x, cosh_x, sinh_x);
+#endif
+    default: break;
+    }
+#endif
+    cchshf_scalar_loop(n, x, cosh_x, sinh_x);
+}
+
+// Not part of the interface: the tests and 'subrf check' run every path
+// this CPU can, through these. They are exported so that a shared
+// library's tool reaches them too, and declared only beside the check.
+extern "C" SUBRF_API const char *subrf_internal_array_path_name(int path) {
+    return path >= 0 && path < PATH_COUNT ? PATH_NAMES[path] : nullptr;
+}
+
+extern "C" SUBRF_API int subrf_internal_array_path_runs(int path) {
+    return path >= 0 && path < PATH_COUNT && cpu_runs(static_cast<Path>(path));
+}
+
+// How many elements the path takes at once for the routine ("redupif",
+// "ctansf" or "cchshf"): 1 where it takes the loop of the scalar routine,
+// 0 for no such path or routine.
+extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *routine) {
+    if (path < 0 || path >= PATH_COUNT) return 0;
+    const bool lanes = std::strcmp(routine, "redupif") == 0 || std::strcmp(routine, "ctansf") == 0 ||
+                       (std::strcmp(routine, "cchshf") == 0 && !SUBRF_HOST_LIBM);
+    if (!lanes) return std::strcmp(routine, "cchshf") == 0 ? 1 : 0;
+    switch (path) {
+#if SUBRF_ARRAY_X86_64
+    case SSE2: return static_cast<int>(sse2::LANES);
+    case AVX2: return static_cast<int>(avx2::LANES);
+    case AVX512: return static_cast<int>(avx512::LANES);
+#elif SUBRF_ARRAY_NEON
+    case NEON: return static_cast<int>(neon::LANES);
+#endif
+    default: return 1;
+    }
+}
+
+// The entry points take `path` from here on, or choose again where it is
+// -1; returns the path taken until now, or -1 (and changes nothing) for a
+// path this CPU does not run.
+extern "C" SUBRF_API int subrf_internal_use_array_path(int path) {
+    const int before = path_in_use();
+    if (path == -1) {
+        chosen_path.store(PATH_COUNT, std::memory_order_relaxed);
+    } else if (subrf_internal_array_path_runs(path)) {
+        chosen_path.store(path, std::memory_order_relaxed);
+    } else {
+        return -1;
+    }
+    return before;
+}

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: MIT
+// The array kernels, written once for every instruction set: subrf_array.cpp
+// includes this file inside each instruction set's namespace, after it has
+// defined there SUBRF_LANES_TARGET (the function attribute naming the
+// instruction set), the types Floats, Doubles, Ints, Bits (a double lane's
+// bits), Mask and DoubleMask (float and double lanes' masks), the count
+// LANES, and the lane operations used below. Each lane goes through the
+// scalar routine's operations, in the scalar routine's order, each the
+// same IEEE 754 operation; so each lane gives the scalar bits.
+//
+// No include guard: it is meant to be included more than once.
+
+// _redupif in every lane: the float quotient and offset, the saturating
+// truncation, the multiple back to float, and the three subtractions in
+// double lanes.
+SUBRF_LANES_TARGET inline Floats redupif_lanes(Floats x) {
+    Floats q = divide(x, splat(PI_SINGLE));
+    q = add(q, half_with_sign_of(q));
+    const Floats m = to_float(truncate_saturating(q));
+    const Doubles m_low = widen_low(m);
+    const Doubles m_high = widen_high(m);
+    Doubles r_low = subtract(widen_low(x), multiply(m_low, splat_double(PI_PIECE1)));
+    Doubles r_high = subtract(widen_high(x), multiply(m_high, splat_double(PI_PIECE1)));
+    r_low = subtract(r_low, multiply(m_low, splat_double(PI_PIECE2)));
+    r_high = subtract(r_high, multiply(m_high, splat_double(PI_PIECE2)));
+    r_low = subtract(r_low, multiply(m_low, splat_double(PI_PIECE3)));
+    r_high = subtract(r_high, multiply(m_high, splat_double(PI_PIECE3)));
+    return narrow(r_low, r_high);
+}
+
+// Where the series takes another pass: |u| > SERIES_STOP_MIDPOINT * |sum|
+// in double, as the scalar routine decides it.
+SUBRF_LANES_TARGET inline Mask series_continues_lanes(Floats u, Floats sum) {
+    const Floats u_magnitude = absolute(u);
+    const Floats sum_magnitude = absolute(sum);
+    const Doubles midpoint = splat_double(SERIES_STOP_MIDPOINT);
+    return greater(widen_low(u_magnitude), multiply(midpoint, widen_low(sum_magnitude)),
+                   widen_high(u_magnitude), multiply(midpoint, widen_high(sum_magnitude)));
+}
+
+// _ctansf in every lane. The factorials are the same in every lane, the
+// scalar sequence's own floats. A lane whose series has stopped keeps its
+// sum; the others go on, until none is left or the ninth pass's first
+// term is added.
+SUBRF_LANES_TARGET inline Floats ctansf_lanes(Floats a, Floats b) {
+    const Floats x = redupif_lanes(absolute(add(a, a)));
+    const Floats y = absolute(add(b, b));
+    const Floats X = multiply(x, x);
+    const Floats Y = multiply(y, y);
+    Floats xp = splat(1.0f);
+    Floats yp = splat(1.0f);
+    Floats sum = splat(0.0f);
+    Mask active = all_lanes();
+    for (int pass = 1;; ++pass) {
+        xp = multiply(xp, X);
+        yp = multiply(yp, Y);
+        const Floats first_sum = add(sum, divide(add(yp, xp), splat(SERIES_FACTORIALS.first[pass])));
+        if (pass == SERIES_MAX_PASSES) {
+            sum = select(active, first_sum, sum);
+            break;
+        }
+        xp = multiply(xp, X);
+        yp = multiply(yp, Y);
+        const Floats factorial = splat(SERIES_FACTORIALS.second[pass]);
+        const Floats pass_sum = add(first_sum, divide(subtract(yp, xp), factorial));
+        const Floats u = divide(add(yp, xp), factorial);
+        sum = select(active, pass_sum, sum);
+        active = both(active, series_continues_lanes(u, pass_sum));
+        if (!any(active)) break;
+    }
+    return sum;
+}
+
+// Whole blocks of LANES elements straight from the arrays, the rest
+// through a block of zeros on the stack. Each block is read whole before
+// it is written, so an output may be its input.
+SUBRF_LANES_TARGET inline void redupif_array(std::size_t n, const float *x, float *result) {
+    std::size_t i = 0;
+    for (; n - i >= LANES; i += LANES) store(result + i, redupif_lanes(load(x + i)));
+    if (i == n) return;
+    float block[LANES] = {};
+    std::memcpy(block, x + i, (n - i) * sizeof(float));
+    store(block, redupif_lanes(load(block)));
+    std::memcpy(result + i, block, (n - i) * sizeof(float));
+}
+
+SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float *result) {
+    std::size_t i = 0;
+    Floats a;
+    Floats b;
+    for (; n - i >= LANES; i += LANES) {
+        load_parts(z + 2 * i, a, b);
+        store(result + i, ctansf_lanes(a, b));
+    }
+    if (i == n) return;
+    float parts[2 * LANES] = {};
+    std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
+    load_parts(parts, a, b);
+    float block[LANES];
+    store(block, ctansf_lanes(a, b));
+    std::memcpy(result + i, block, (n - i) * sizeof(float));
+}
+
+#if !SUBRF_HOST_LIBM
+
+// The exponential's reduction in 64-bit lanes (see exp_lanes): the shift's
+// bits, and the offset that makes k + EXP_INDEX_OFFSET never negative for
+// k/128 >= EXP_INTEGER_FIRST.
+constexpr std::uint64_t EXP_REDUCTION_SHIFT_BITS = std::bit_cast<std::uint64_t>(subrf_internal::EXP_REDUCTION_SHIFT);
+constexpr std::uint64_t EXP_INDEX_OFFSET = std::uint64_t{128} * -subrf_internal::EXP_INTEGER_FIRST;  // 19200
+static_assert(EXP_INDEX_OFFSET == 19200);
+
+// e^x in double lanes, by the scalar fast path's own steps, for
+// EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND: exp_reduce's exact
+// reduction to k/128 + r, exp_of_multiple's two table entries, and the
+// polynomial in r as SeparateOperations::scaled_exp orders it. k is the
+// shifted sum's bits less the shift's, as both lie in [2^45, 2^46); adding
+// EXP_INDEX_OFFSET to it makes it never negative, so that a logical shift
+// gives the integer table's index, (k >> 7) - EXP_INTEGER_FIRST, and the
+// low seven bits are k & 127 still, the offset being a multiple of 128.
+SUBRF_LANES_TARGET inline Doubles exp_lanes(Doubles x) {
+    using subrf_internal::EXP_OF_128THS;
+    using subrf_internal::EXP_OF_INTEGER;
+    using subrf_internal::EXP_REDUCTION_SHIFT;
+    const Doubles shifted = add(x, splat_double(EXP_REDUCTION_SHIFT));
+    const Doubles r = subtract(x, subtract(shifted, splat_double(EXP_REDUCTION_SHIFT)));
+    const Bits k_offset = subtract_bits(bits_of(shifted), splat_bits(EXP_REDUCTION_SHIFT_BITS - EXP_INDEX_OFFSET));
+    const Doubles scale = multiply(table_lookup(EXP_OF_INTEGER, shift_right_bits<7>(k_offset)),
+                                   table_lookup(EXP_OF_128THS, and_bits(k_offset, splat_bits(127))));
+    const Doubles r2 = multiply(r, r);
+    const Doubles w = add(add(splat_double(subrf_internal::EXP_C2), multiply(splat_double(subrf_internal::EXP_C3), r)),
+                          multiply(splat_double(subrf_internal::EXP_C4), r2));
+    return add(add(scale, multiply(scale, r)), multiply(multiply(scale, r2), w));
+}
+
+// sinh s for |s| <= SINH_POLYNOMIAL_LIMIT, as the scalar polynomial.
+SUBRF_LANES_TARGET inline Doubles sinh_polynomial_lanes(Doubles s) {
+    const Doubles s2 = multiply(s, s);
+    Doubles p = add(splat_double(SINH_S3), multiply(s2, splat_double(SINH_S4)));
+    p = add(splat_double(SINH_S2), multiply(s2, p));
+    p = add(splat_double(SINH_S1), multiply(s2, p));
+    p = add(splat_double(SINH_S0), multiply(s2, p));
+    return add(s, multiply(multiply(s, s2), p));
+}
+
+// The fast path's rounding test where the float is normal; a lane whose
+// float would be subnormal or zero fails it here and goes to the scalar
+// routine, which has the test for those.
+SUBRF_LANES_TARGET inline DoubleMask rounds_alike_lanes(Doubles y) {
+    const DoubleMask normal = at_least(absolute(y), splat_double(0x1p-126));
+    const Bits low = and_bits(subtract_bits(bits_of(y), splat_bits(ROUNDING_MIDPOINT - ROUNDING_MARGIN)),
+                              splat_bits(ROUNDING_LOW_BITS));
+    return both(normal, exceeds_bits(low, 2 * ROUNDING_MARGIN));
+}
+
+// cosh/sinh in double lanes for one half of the float lanes: the small
+// branch's coshf from e^|x| and e^-|x| and sinhf from the polynomial,
+// the other branch's expf; and where every result passed the rounding test.
+struct PairHalf {
+    Doubles first;   // cosh x on the small branch, e^x on the other
+    Doubles second;  // sinh x on the small branch
+    DoubleMask rounds_alike;
+};
+
+// Where no lane of the block is on the small branch, its second
+// exponential and polynomial are left out. A lane outside the exponential's
+// reach (NaN included) takes e^0 instead, so that the tables are read
+// within their bounds; its results are decided without it. On the small
+// branch e^-|x| is reduced from -|x|: rounding to the nearest multiple,
+// ties to even, is symmetric, so its k and r are the scalar pair's -k and
+// -r.
+SUBRF_LANES_TARGET inline PairHalf cchshf_half(Doubles x, bool some_small) {
+    const Doubles magnitude = absolute(x);
+    const Doubles zero = splat_double(0.0);
+    const DoubleMask small = at_most(magnitude, splat_double(CCHSH_SMALL_LIMIT));
+    const DoubleMask in_reach = both(at_least(x, splat_double(EXP_UNDERFLOW_BOUND)),
+                                     at_most(x, splat_double(EXP_OVERFLOW_BOUND)));
+    const Doubles e = exp_lanes(select(small, magnitude, select(in_reach, x, zero)));
+    if (!some_small) return {e, e, rounds_alike_lanes(e)};
+    const Doubles e_minus = exp_lanes(select(small, subtract(zero, magnitude), zero));
+    const Doubles cosh_small = multiply(splat_double(0.5), add(e, e_minus));
+    const Doubles first = select(small, cosh_small, e);
+    const Doubles second = sinh_polynomial_lanes(x);
+    const DoubleMask second_ok = either(rounds_alike_lanes(second), inverse(small));
+    return {first, second, both(rounds_alike_lanes(first), second_ok)};
+}
+
+// _cchshf in every lane that the fast path decides, and in those whose
+// results are infinities whatever the arithmetic: from EXP_OVERFLOW_BOUND
+// up both are +inf (e^x / 2 overflows), and below EXP_UNDERFLOW_BOUND,
+// where expf gives 0, cosh is 0 + 0.5/0 = +inf and sinh 0 - 0.5/0 = -inf.
+// The others, by their bit in the returned set, are left to the scalar
+// routine: NaN, the overflow window, those that fail a rounding test, and
+// those whose result would be subnormal or zero.
+SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
+    const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
+    const bool some_small = lane_bits(small) != 0;
+    const PairHalf low = cchshf_half(widen_low(x), some_small);
+    const PairHalf high = cchshf_half(widen_high(x), some_small);
+    const Floats first = narrow(low.first, high.first);
+    const Floats second = narrow(low.second, high.second);
+    // The exponential branch in float, as the scalar routine.
+    const Floats h = divide(splat(0.5f), first);
+    const Floats half_e = multiply(first, splat(0.5f));
+    const Floats infinity = splat(std::numeric_limits<float>::infinity());
+    const Mask overflows = at_least(x, splat(EXP_OVERFLOW_BOUND));
+    const Mask underflows = less_than(x, splat(EXP_UNDERFLOW_BOUND));
+    cosh_x = select(either(overflows, underflows), infinity, select(small, first, add(half_e, h)));
+    sinh_x = select(overflows, infinity,
+                    select(underflows, subtract(splat(0.0f), infinity), select(small, second, subtract(half_e, h))));
+    const Mask in_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
+    const Mask decided = either(both(in_reach, narrow_mask(low.rounds_alike, high.rounds_alike)),
+                                either(overflows, underflows));
+    return ~lane_bits(decided) & ((1u << LANES) - 1);
+}
+
+// A block of LANES from `in`, a copy of the input, so that an output may be
+// the input array.
+SUBRF_LANES_TARGET inline void cchshf_block(const float *in, float *cosh_x, float *sinh_x) {
+    Floats c;
+    Floats s;
+    unsigned scalar_lanes = cchshf_lanes(load(in), c, s);
+    store(cosh_x, c);
+    store(sinh_x, s);
+    while (scalar_lanes != 0) {
+        const int lane = std::countr_zero(scalar_lanes);
+        scalar_lanes &= scalar_lanes - 1;
+        _cchshf(in[lane], cosh_x + lane, sinh_x + lane);
+    }
+}
+
+SUBRF_LANES_TARGET inline void cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+    std::size_t i = 0;
+    float in[LANES];
+    for (; n - i >= LANES; i += LANES) {
+        std::memcpy(in, x + i, sizeof in);
+        cchshf_block(in, cosh_x + i, sinh_x + i);
+    }
+    if (i == n) return;
+    float block_cosh[LANES];
+    float block_sinh[LANES];
+    std::memset(in, 0, sizeof in);
+    std::memcpy(in, x + i, (n - i) * sizeof(float));
+    cchshf_block(in, block_cosh, block_sinh);
+    std::memcpy(cosh_x + i, block_cosh, (n - i) * sizeof(float));
+    std::memcpy(sinh_x + i, block_sinh, (n - i) * sizeof(float));
+}
+
+#endif

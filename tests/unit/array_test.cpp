@@ -1,0 +1,380 @@
+// SPDX-License-Identifier: MIT
+// The array entry points on every path this build has, each held to the
+// scalar routine element by element: special values crossed with each
+// other, the known cases, seeded random inputs by class, every length
+// from 0 to 40 at every offset of a vector's alignment, and in place. A
+// path this CPU does not run is skipped, by name.
+#include "array_paths.h"
+#include "cases.h"
+#include "test_support.h"
+
+#include <subrf.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace subrf_conformance {
+// A path by its name in the test's messages.
+void PrintTo(const ArrayPath &path, std::ostream *out) { *out << path.name; }
+}  // namespace subrf_conformance
+
+namespace {
+
+using subrf_conformance::array_paths;
+using subrf_conformance::ArrayPath;
+using subrf_conformance::UsingArrayPath;
+using subrf_test::bits_of;
+using subrf_test::describe;
+using subrf_test::float_of;
+using subrf_test::SameResult;
+
+// The special values as bits: zeros, infinities, NaNs of both signs quiet
+// and signalling, the extremes of the range, where the reduction stops
+// being exact and saturates, and the top of _ctansf's finite range.
+constexpr std::uint32_t SPECIAL_BITS[] = {
+    0x0000'0000, 0x8000'0000,  // +-0
+    0x7F80'0000, 0xFF80'0000,  // +-inf
+    0x7FC0'0000, 0xFFC0'0000,  // quiet NaNs
+    0x7F80'0001, 0xFFA0'0000,  // signalling NaNs
+    0x7F7F'FFFF, 0xFF7F'FFFF,  // +-FLT_MAX
+    0x0000'0001, 0x8000'0001,  // +-the least subnormal
+    0x4B80'0000, 0xCB80'0000,  // +-2^24
+    0x50C9'0FDB, 0xD0C9'0FDB,  // +-2^31 pi
+    0x40D9'799A, 0x40D9'799B,  // 6.79609394 and 6.79609442
+    0x5015'02F9, 0xD015'02F9,  // +-1e10
+    0x3F80'0000, 0x3F00'0000,  // 1 and 0.5
+};
+
+std::vector<float> special_values() {
+    std::vector<float> v;
+    for (std::uint32_t b : SPECIAL_BITS) v.push_back(float_of(b));
+    return v;
+}
+
+// Each output element against the scalar routine at the same input.
+::testing::AssertionResult redupif_matches(std::span<const float> x) {
+    std::vector<float> got(x.size());
+    subrf_redupif_array(x.size(), x.data(), got.data());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        auto same = SameResult(bits_of(got[i]), bits_of(_redupif(x[i])));
+        if (!same) return same << " at element " << i << ", x " << describe(bits_of(x[i]));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ctansf_matches(std::span<const std::complex<float>> z) {
+    std::vector<float> got(z.size());
+    subrf_ctansf_array(z.size(), reinterpret_cast<const float *>(z.data()), got.data());
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        auto same = SameResult(bits_of(got[i]), bits_of(_ctansf(z[i])));
+        if (!same)
+            return same << " at element " << i << ", z " << describe(bits_of(z[i].real())) << " + i*"
+                        << describe(bits_of(z[i].imag()));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult cchshf_matches(std::span<const float> x) {
+    std::vector<float> got_cosh(x.size());
+    std::vector<float> got_sinh(x.size());
+    subrf_cchshf_array(x.size(), x.data(), got_cosh.data(), got_sinh.data());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        float c;
+        float s;
+        _cchshf(x[i], &c, &s);
+        auto same_cosh = SameResult(bits_of(got_cosh[i]), bits_of(c));
+        if (!same_cosh) return same_cosh << " (cosh) at element " << i << ", x " << describe(bits_of(x[i]));
+        auto same_sinh = SameResult(bits_of(got_sinh[i]), bits_of(s));
+        if (!same_sinh) return same_sinh << " (sinh) at element " << i << ", x " << describe(bits_of(x[i]));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class ArrayPathTest : public ::testing::TestWithParam<ArrayPath> {
+protected:
+    void SetUp() override {
+        if (!GetParam().runs) GTEST_SKIP() << "array path " << GetParam().name << ": this CPU does not run it";
+        using_path_.emplace(GetParam().index);
+    }
+    void TearDown() override { using_path_.reset(); }
+
+private:
+    std::optional<UsingArrayPath> using_path_;
+};
+
+TEST_P(ArrayPathTest, SpecialValuesCrossedWithEachOther) {
+    const std::vector<float> s = special_values();
+    EXPECT_TRUE(redupif_matches(s));
+    EXPECT_TRUE(cchshf_matches(s));
+    std::vector<std::complex<float>> z;
+    for (float a : s)
+        for (float b : s) z.emplace_back(a, b);
+    EXPECT_TRUE(ctansf_matches(z));
+}
+
+// The known cases through the arrays, against their stated bits as well
+// as the scalar routine's (the complex ones with each sign of each part).
+TEST_P(ArrayPathTest, KnownCases) {
+    std::vector<float> x;
+    std::vector<float> want;
+    for (const auto &c : subrf_conformance::redupif_cases()) {
+        x.push_back(float_of(c.x));
+        want.push_back(float_of(c.want));
+    }
+    EXPECT_TRUE(redupif_matches(x));
+    std::vector<float> got(x.size());
+    subrf_redupif_array(x.size(), x.data(), got.data());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_TRUE(SameResult(bits_of(got[i]), bits_of(want[i]))) << "redupif " << describe(bits_of(x[i]));
+
+    std::vector<std::complex<float>> z;
+    want.clear();
+    for (const auto &c : subrf_conformance::ctansf_cases()) {
+        for (std::uint32_t signs = 0; signs < 4; ++signs) {
+            z.emplace_back(float_of(c.re ^ ((signs & 1u) << 31)), float_of(c.im ^ ((signs & 2u) << 30)));
+            want.push_back(float_of(c.want));
+        }
+    }
+    EXPECT_TRUE(ctansf_matches(z));
+    got.resize(z.size());
+    subrf_ctansf_array(z, got);
+    for (std::size_t i = 0; i < z.size(); ++i)
+        EXPECT_TRUE(SameResult(bits_of(got[i]), bits_of(want[i])))
+            << "ctansf " << describe(bits_of(z[i].real())) << " + i*" << describe(bits_of(z[i].imag()));
+
+    x.clear();
+    for (const auto &c : subrf_conformance::cchshf_cases()) x.push_back(float_of(c.x));
+    EXPECT_TRUE(cchshf_matches(x));
+}
+
+// Where the own exponential's rounding is hardest: the lanes' polynomial
+// and rounding test decide these, or send them to the scalar routine, and
+// a fault in either moves some of them. Against the scalar routine and the
+// cases' own bits.
+TEST_P(ArrayPathTest, HardestToRoundCases) {
+    if (subrf_conformance::cchshf_follows_platform()) GTEST_SKIP() << "the pair follows the platform's functions";
+    std::vector<float> x;
+    for (const auto &c : subrf_conformance::hardest_cases()) x.push_back(float_of(c.x));
+    EXPECT_TRUE(cchshf_matches(x));
+    std::vector<float> got_cosh(x.size());
+    std::vector<float> got_sinh(x.size());
+    subrf_cchshf_array(x, got_cosh, got_sinh);
+    std::size_t i = 0;
+    for (const auto &c : subrf_conformance::hardest_cases()) {
+        const subrf_conformance::CchshfPair want = subrf_conformance::cchshf_at_hardest(c);
+        EXPECT_TRUE(SameResult(bits_of(got_cosh[i]), want.cosh)) << "cosh " << describe(c.x);
+        EXPECT_TRUE(SameResult(bits_of(got_sinh[i]), want.sinh)) << "sinh " << describe(c.x);
+        ++i;
+    }
+}
+
+// Seeded random inputs, a million a class for each routine.
+constexpr int RANDOM_PER_CLASS = 1'000'000;
+
+TEST_P(ArrayPathTest, RandomRedupifByClass) {
+    std::mt19937 source(2201);
+    std::uniform_int_distribution<std::uint32_t> any_bits;
+    std::uniform_real_distribution<float> moderate(-100.0f, 100.0f);
+    std::uniform_real_distribution<float> wide(-0x1p26f, 0x1p26f);
+    std::uniform_int_distribution<int> multiple(-1000, 1000);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    const struct {
+        const char *what;
+        std::function<float()> draw;
+    } classes[] = {
+        {"any bits", [&] { return float_of(any_bits(source)); }},
+        {"|x| <= 100", [&] { return moderate(source); }},
+        {"|x| <= 2^26", [&] { return wide(source); }},
+        // A few ulps from odd multiples of pi/2, where the quotient is
+        // near one half and its rounding in float decides the multiple.
+        {"beside (k + 1/2) pi",
+         [&] {
+             const float at = static_cast<float>((multiple(source) + 0.5) * 3.14159265358979323846);
+             return float_of(bits_of(at) + static_cast<std::uint32_t>(ulps(source)));
+         }},
+    };
+    std::vector<float> x(RANDOM_PER_CLASS);
+    for (const auto &c : classes) {
+        for (float &v : x) v = c.draw();
+        EXPECT_TRUE(redupif_matches(x)) << c.what;
+    }
+}
+
+TEST_P(ArrayPathTest, RandomCtansfByClass) {
+    std::mt19937 source(2202);
+    std::uniform_int_distribution<std::uint32_t> any_bits;
+    std::uniform_real_distribution<float> two(-2.0f, 2.0f);
+    std::uniform_real_distribution<float> eight(-8.0f, 8.0f);
+    std::uniform_real_distribution<float> near_pole(-0.07f, 0.07f);
+    std::uniform_real_distribution<float> small_b(-0.3f, 0.3f);
+    std::uniform_real_distribution<float> reach(-0x1p23f, 0x1p23f);
+    std::uniform_int_distribution<int> ulps(-2, 2);
+    const float half_pi = 1.57079637f;
+    const struct {
+        const char *what;
+        std::function<std::complex<float>()> draw;
+    } classes[] = {
+        {"any bits", [&] { return std::complex<float>(float_of(any_bits(source)), float_of(any_bits(source))); }},
+        {"|a|, |b| <= 2", [&] { return std::complex<float>(two(source), two(source)); }},
+        {"|a|, |b| <= 8", [&] { return std::complex<float>(eight(source), eight(source)); }},
+        {"near the poles", [&] { return std::complex<float>(half_pi + near_pole(source), small_b(source)); }},
+        // On and beside |2b| = |reduced 2a|, where the second term of a
+        // pass cancels.
+        {"on the line |2b| = |x|",
+         [&] {
+             const float a = reach(source);
+             const float b = std::fabs(_redupif(std::fabs(a + a))) * 0.5f;
+             return std::complex<float>(a, float_of(bits_of(b) + static_cast<std::uint32_t>(ulps(source))));
+         }},
+    };
+    std::vector<std::complex<float>> z(RANDOM_PER_CLASS);
+    for (const auto &c : classes) {
+        for (auto &v : z) v = c.draw();
+        EXPECT_TRUE(ctansf_matches(z)) << c.what;
+    }
+}
+
+TEST_P(ArrayPathTest, RandomCchshfByClass) {
+    std::mt19937 source(2203);
+    std::uniform_int_distribution<std::uint32_t> any_bits;
+    std::uniform_real_distribution<float> small(-0.5f, 0.5f);
+    std::uniform_real_distribution<float> range(-90.0f, 90.0f);
+    const struct {
+        const char *what;
+        std::function<float()> draw;
+    } classes[] = {
+        {"any bits", [&] { return float_of(any_bits(source)); }},
+        {"|x| <= 0.5", [&] { return small(source); }},
+        {"|x| <= 90", [&] { return range(source); }},
+    };
+    std::vector<float> x(RANDOM_PER_CLASS / 4);
+    for (const auto &c : classes) {
+        for (float &v : x) v = c.draw();
+        EXPECT_TRUE(cchshf_matches(x)) << c.what;
+    }
+}
+
+// Every length up to 40 (every tail of every width), from every offset
+// of a 64-byte line: no alignment is needed, and nothing outside the
+// output is written.
+TEST_P(ArrayPathTest, EveryLengthAtEveryOffset) {
+    constexpr float GUARD = 12345.0f;
+    std::mt19937 source(2204);
+    std::uniform_real_distribution<float> values(-4.0f, 4.0f);
+    for (std::size_t n = 0; n <= 40; ++n) {
+        for (std::size_t offset = 0; offset < 16; ++offset) {
+            std::vector<float> in(2 * n + offset + 16);
+            for (float &v : in) v = values(source);
+            std::vector<float> out(n + offset + 16, GUARD);
+            std::vector<float> out2(n + offset + 16, GUARD);
+            const float *x = in.data() + offset;
+            float *r = out.data() + offset;
+            subrf_redupif_array(n, x, r);
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_TRUE(SameResult(bits_of(r[i]), bits_of(_redupif(x[i])))) << "n " << n << ", offset " << offset;
+            subrf_ctansf_array(n, x, r);
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_TRUE(SameResult(bits_of(r[i]), bits_of(_ctansf(std::complex<float>(x[2 * i], x[2 * i + 1])))))
+                    << "n " << n << ", offset " << offset;
+            subrf_cchshf_array(n, x, r, out2.data() + offset);
+            for (std::size_t i = 0; i < n; ++i) {
+                float c;
+                float s;
+                _cchshf(x[i], &c, &s);
+                ASSERT_TRUE(SameResult(bits_of(r[i]), bits_of(c))) << "n " << n << ", offset " << offset;
+                ASSERT_TRUE(SameResult(bits_of(out2[offset + i]), bits_of(s))) << "n " << n << ", offset " << offset;
+            }
+            for (std::size_t i = 0; i < offset; ++i) ASSERT_EQ(out[i], GUARD) << "written before the output";
+            for (std::size_t i = offset + n; i < out.size(); ++i) ASSERT_EQ(out[i], GUARD) << "written past the output";
+            for (std::size_t i = offset + n; i < out2.size(); ++i) ASSERT_EQ(out2[i], GUARD) << "written past the output";
+        }
+    }
+}
+
+// An output that is its input: each element as the scalar routine gives it
+// from the input as it was.
+TEST_P(ArrayPathTest, InPlace) {
+    std::mt19937 source(2205);
+    std::uniform_real_distribution<float> values(-6.0f, 6.0f);
+    for (std::size_t n : {1u, 3u, 16u, 37u, 100u}) {
+        std::vector<float> original(2 * n);
+        for (float &v : original) v = values(source);
+
+        std::vector<float> data = original;
+        subrf_redupif_array(n, data.data(), data.data());
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(SameResult(bits_of(data[i]), bits_of(_redupif(original[i])))) << "redupif, n " << n;
+
+        data = original;
+        subrf_ctansf_array(n, data.data(), data.data());
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(SameResult(bits_of(data[i]),
+                                   bits_of(_ctansf(std::complex<float>(original[2 * i], original[2 * i + 1])))))
+                << "ctansf, n " << n;
+
+        for (bool cosh_in_place : {true, false}) {
+            data = original;
+            std::vector<float> other(n);
+            float *cosh_x = cosh_in_place ? data.data() : other.data();
+            float *sinh_x = cosh_in_place ? other.data() : data.data();
+            subrf_cchshf_array(n, data.data(), cosh_x, sinh_x);
+            for (std::size_t i = 0; i < n; ++i) {
+                float c;
+                float s;
+                _cchshf(original[i], &c, &s);
+                ASSERT_TRUE(SameResult(bits_of(cosh_x[i]), bits_of(c))) << "cchshf, n " << n;
+                ASSERT_TRUE(SameResult(bits_of(sinh_x[i]), bits_of(s))) << "cchshf, n " << n;
+            }
+        }
+    }
+}
+
+std::string path_name(const ::testing::TestParamInfo<ArrayPath> &info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ArrayPathTest, ::testing::ValuesIn(array_paths()), path_name);
+
+// Without the hook, the entry points take the widest path the CPU runs.
+TEST(ArrayPaths, TheWidestRunnablePathIsChosen) {
+    const auto paths = array_paths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front().name, "scalar");
+    int widest = 0;
+    for (const ArrayPath &p : paths)
+        if (p.runs) widest = p.index;
+    EXPECT_EQ(subrf_conformance::chosen_array_path().index, widest);
+    EXPECT_EQ(subrf_internal_use_array_path(static_cast<int>(paths.size())), -1) << "no such path";
+}
+
+// The spans take the smallest of their sizes, and never write beyond it.
+TEST(ArraySpans, TakeTheSmallestSize) {
+    const std::vector<float> x = {1.0f, 3.0f, 4.0f};
+    std::vector<float> r(2, 7.0f);
+    subrf_redupif_array(x, r);
+    EXPECT_TRUE(SameResult(bits_of(r[0]), 0x3F80'0000));
+    EXPECT_TRUE(SameResult(bits_of(r[1]), 0xBE10'FDAA));
+    const std::vector<std::complex<float>> z = {{1.5f, 0.1f}, {0.5f, 0.0f}};
+    std::vector<float> t(3, 7.0f);
+    subrf_ctansf_array(z, t);
+    EXPECT_TRUE(SameResult(bits_of(t[0]), 0x3CF6'5E4C));
+    EXPECT_TRUE(SameResult(bits_of(t[1]), 0x3EEB'5D7F));
+    EXPECT_EQ(t[2], 7.0f);
+    std::vector<float> c(3, 7.0f);
+    std::vector<float> s(1, 7.0f);
+    subrf_cchshf_array(x, c, s);
+    float want_cosh;
+    float want_sinh;
+    _cchshf(x[0], &want_cosh, &want_sinh);
+    EXPECT_TRUE(SameResult(bits_of(c[0]), bits_of(want_cosh)));
+    EXPECT_TRUE(SameResult(bits_of(s[0]), bits_of(want_sinh)));
+    EXPECT_EQ(c[1], 7.0f);
+}
+
+}  // namespace
