@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Writes the section 3 manual page of the routines from the header's own
 # comments, so that the two cannot drift apart:
-#   cmake -DHEADER=subrf.h -DVERSION=1.2.0 -DOUT=subrf.3 -P subrf_manpage3.cmake
+#   cmake -DHEADER=subrf.h -DVERSION=1.3.0 -DOUT=subrf.3 -P subrf_manpage3.cmake
 file(READ "${HEADER}" header)
 
 # The text of the last comment that ends before `anchor`, as roff.

@@ -87,10 +87,10 @@ cmake -S "$here/cxx_find_package" -B "$work/build-consumer" \
   -DCMAKE_PREFIX_PATH="$work/shared" -Dsubrf_DIR="$work/shared/lib-abs/cmake/subrf" >/dev/null
 cmake --build "$work/build-consumer" >/dev/null
 "$work/build-consumer/consumer" | diff -u "$here/expected.txt" -
-# An older minor version gives other results: asking for one must fail.
-if cmake -S "$here/cxx_find_package" -B "$work/build-consumer-old" -DSUBRF_WANT_VERSION=1.1 \
+# An older minor version may give other results: asking for one must fail.
+if cmake -S "$here/cxx_find_package" -B "$work/build-consumer-old" -DSUBRF_WANT_VERSION=1.2 \
     -DCMAKE_PREFIX_PATH="$work/shared" -Dsubrf_DIR="$work/shared/lib-abs/cmake/subrf" >/dev/null 2>&1; then
-  echo "find_package(subrf 1.1) accepted this release" >&2
+  echo "find_package(subrf 1.2) accepted this release" >&2
   exit 1
 fi
 
