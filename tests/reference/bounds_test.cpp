@@ -4,6 +4,7 @@
 // row's region. A change that moves any of those results fails here until
 // the bounds are measured again ('subrf_accuracy bounds').
 #include "bounds.h"
+#include "committed_bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,11 @@ namespace {
 
 using subrf_accuracy::BoundRow;
 
-std::vector<BoundRow> committed() {
-    std::string error;
-    auto rows = subrf_accuracy::read_bounds(SUBRF_BOUNDS_FILE, &error);
-    EXPECT_TRUE(rows.has_value()) << error;
-    return rows.value_or(std::vector<BoundRow>{});
-}
 
 std::string describe(const BoundRow &r) { return r.routine + " " + r.region; }
 
 TEST(Bounds, EveryStatedWorstInputGivesItsStatedError) {
-    const auto rows = committed();
+    const auto rows = committed_bounds();
     ASSERT_FALSE(rows.empty());
     for (const BoundRow &r : rows) {
         if (!r.bound_ulps) continue;
@@ -43,7 +38,7 @@ TEST(Bounds, EveryStatedWorstInputGivesItsStatedError) {
 // their counts are exact.
 TEST(Bounds, EveryFloatIsCountedOnceForTheOneArgumentRoutines) {
     std::map<std::string, std::uint64_t> floats;
-    for (const BoundRow &r : committed())
+    for (const BoundRow &r : committed_bounds())
         if (r.method == "every float") floats[r.routine] += r.count;
     EXPECT_EQ(floats["_redupif"], std::uint64_t{1} << 32);
     EXPECT_EQ(floats["_cchshf"], std::uint64_t{1} << 32);
@@ -73,7 +68,7 @@ const RegionCase CTANSF_REGIONS[] = {
 };
 
 TEST(Bounds, CtansfInputsFallInTheirRegions) {
-    const auto rows = committed();
+    const auto rows = committed_bounds();
     for (const RegionCase &c : CTANSF_REGIONS) {
         const std::string region =
             subrf_accuracy::ctansf_region_of(std::bit_cast<float>(c.re), std::bit_cast<float>(c.im));

@@ -5,6 +5,7 @@
 // must notice.
 #include "accuracy.h"
 #include "bounds.h"
+#include "committed_bounds.h"
 #include "prove.h"
 
 #include <subrf.h>
@@ -21,12 +22,6 @@ namespace {
 
 using subrf_accuracy::BoundRow;
 
-std::vector<BoundRow> committed() {
-    std::string error;
-    auto rows = subrf_accuracy::read_bounds(SUBRF_BOUNDS_FILE, &error);
-    EXPECT_TRUE(rows.has_value()) << error;
-    return rows.value_or(std::vector<BoundRow>{});
-}
 
 subrf_accuracy::ReductionFacts facts_of(const std::vector<BoundRow> &rows) {
     std::string error;
@@ -125,7 +120,7 @@ const subrf_accuracy::ProofDomain *domain_named(const std::vector<subrf_accuracy
 
 TEST(Prove, EverySearchedRegionHasAProvenBoundAboveItsWorstFound) {
     int rows = 0;
-    for (const BoundRow &r : committed()) {
+    for (const BoundRow &r : committed_bounds()) {
         if (r.routine != "_ctansf" || r.method != "search") continue;
         ++rows;
         ASSERT_TRUE(r.proven_ulps.has_value()) << r.region;
@@ -139,7 +134,7 @@ TEST(Prove, EverySearchedRegionHasAProvenBoundAboveItsWorstFound) {
 
 // A small search's best points, each against its region's proven bound.
 TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
-    const auto rows = committed();
+    const auto rows = committed_bounds();
     subrf_accuracy::SearchBudget budget;
     budget.starts = 200;
     budget.a_sweep_half_width = 32;
@@ -165,7 +160,7 @@ TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
 // small boxes around measured inputs: the searched worst of every region and
 // random inputs of every domain.
 TEST(Prove, TheAnalysisBoundsTheMeasuredErrorAroundEachInput) {
-    const auto rows = committed();
+    const auto rows = committed_bounds();
     const auto facts = facts_of(rows);
     const auto model = subrf_accuracy::ctansf_series_model();
     const auto domains = subrf_accuracy::proof_domains(facts);
@@ -205,7 +200,7 @@ TEST(Prove, TheAnalysisBoundsTheMeasuredErrorAroundEachInput) {
 // Planted changes: a later stop and a wrong factorial step each make the
 // model differ from the routine, and move the proven bound of a band.
 TEST(Prove, PlantedChangesToTheLoopMoveTheBound) {
-    const auto rows = committed();
+    const auto rows = committed_bounds();
     const auto facts = facts_of(rows);
     const auto domains = subrf_accuracy::proof_domains(facts);
     const auto *band = domain_named(domains, "1 < |b| <= 1.25");
