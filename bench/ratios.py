@@ -5,9 +5,9 @@ time over its baseline's median time, from the same run. Below 1 means the
 routine is faster. A second table gives the array entry points on each
 path, per element, over the loop of the scalar routine and over the loop of
 a user's alternative, with the share of idle lanes in _ctansf's blocks.
-The first line names what the ratios depend names what the ratios depend
-on: the CPU's model name, vendor, family, model and stepping, the compiler
-and the C library with their versions, and the exponential's path.
+The first line names what the ratios depend on: the CPU's model name,
+vendor, family, model and stepping, the compiler and the C library with
+their versions, and the exponential's path.
 
     bench/ratios.py [path/to/subrf_bench] [--repetitions N] [--filter REGEX]
 """
