@@ -176,8 +176,13 @@ TEST_P(ArrayPathTest, HardestToRoundCases) {
     }
 }
 
-// Seeded random inputs, a million a class for each routine.
-constexpr int RANDOM_PER_CLASS = 1'000'000;
+// Seeded random inputs, a million a class for each routine natively; the
+// build sets fewer where the tests run under an emulator, whose paths are
+// the scalar loop and NEON, and where the million took most of the run.
+#ifndef SUBRF_ARRAY_RANDOM_PER_CLASS
+#define SUBRF_ARRAY_RANDOM_PER_CLASS 1'000'000
+#endif
+constexpr int RANDOM_PER_CLASS = SUBRF_ARRAY_RANDOM_PER_CLASS;
 
 TEST_P(ArrayPathTest, RandomRedupifByClass) {
     std::mt19937 source(2201);
