@@ -537,6 +537,7 @@ bool cpu_runs(Path) { return true; }  // the scalar loop alone
 
 #endif
 
+#if SUBRF_ARRAY_X86_64 || SUBRF_ARRAY_NEON
 // The path the entry points take: PATH_COUNT until the first call
 // chooses the widest path this CPU runs. Threads that race to choose
 // store the same value.
@@ -556,6 +557,15 @@ Path path_in_use() {
     }
     return static_cast<Path>(path);
 }
+
+void choose_path(int path) { chosen_path.store(path, std::memory_order_relaxed); }
+#else
+// The scalar loop is the one path: there is nothing to choose, and so no
+// atomic, which 32-bit ARM without its atomic instructions (armel) would
+// take from libatomic under clang.
+Path path_in_use() { return SCALAR_LOOP; }
+void choose_path(int) {}
+#endif
 
 }  // namespace
 
@@ -640,9 +650,9 @@ extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *r
 extern "C" SUBRF_API int subrf_internal_use_array_path(int path) {
     const int before = path_in_use();
     if (path == -1) {
-        chosen_path.store(PATH_COUNT, std::memory_order_relaxed);
+        choose_path(PATH_COUNT);
     } else if (subrf_internal_array_path_runs(path)) {
-        chosen_path.store(path, std::memory_order_relaxed);
+        choose_path(path);
     } else {
         return -1;
     }
