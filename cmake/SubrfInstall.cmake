@@ -81,19 +81,27 @@ function(subrf_install_compressed file name destination component)
   endif()
 endfunction()
 
-# The section 3 page, from the header's comments, with a page for each
-# routine that leads to it.
-set(SUBRF_MAN3 ${CMAKE_CURRENT_BINARY_DIR}/man/subrf.3)
-add_custom_command(OUTPUT ${SUBRF_MAN3}
-  COMMAND ${CMAKE_COMMAND} -DHEADER=${PROJECT_SOURCE_DIR}/subrf/subrf.h -DVERSION=${PROJECT_VERSION}
-    -DOUT=${SUBRF_MAN3} -P ${CMAKE_CURRENT_LIST_DIR}/subrf_manpage3.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/subrf/subrf.h ${CMAKE_CURRENT_LIST_DIR}/subrf_manpage3.cmake
-  COMMENT "Writing subrf(3) from subrf.h" VERBATIM)
-subrf_install_compressed(${SUBRF_MAN3} subrf.3 ${CMAKE_INSTALL_MANDIR}/man3 dev)
-foreach(routine _redupif _ctansf _cchshf)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/${routine}.3 ".so man3/subrf.3\n")
-  subrf_install_compressed(${CMAKE_CURRENT_BINARY_DIR}/man/${routine}.3 ${routine}.3
-    ${CMAKE_INSTALL_MANDIR}/man3 dev)
+# The section 3 pages, subrf(3) and one for each entry point, from their
+# templates in man/ and the header's comments. They are written when the
+# build is configured, as subrf(1) is, and again whenever the header or a
+# template changes.
+set(SUBRF_MAN3_PAGES subrf _redupif _ctansf _cchshf subrf_redupif_array subrf_ctansf_array subrf_cchshf_array)
+set(SUBRF_MAN3_DIR ${CMAKE_CURRENT_BINARY_DIR}/man)
+file(MAKE_DIRECTORY ${SUBRF_MAN3_DIR})
+set(subrf_man3_sources ${PROJECT_SOURCE_DIR}/subrf/subrf.h ${CMAKE_CURRENT_LIST_DIR}/subrf_manpage3.cmake)
+foreach(page IN LISTS SUBRF_MAN3_PAGES)
+  list(APPEND subrf_man3_sources ${PROJECT_SOURCE_DIR}/man/${page}.3.in)
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${subrf_man3_sources})
+execute_process(COMMAND ${CMAKE_COMMAND} -DHEADER=${PROJECT_SOURCE_DIR}/subrf/subrf.h
+    -DVERSION=${PROJECT_VERSION} -DTEMPLATES=${PROJECT_SOURCE_DIR}/man -DOUT_DIR=${SUBRF_MAN3_DIR}
+    -P ${CMAKE_CURRENT_LIST_DIR}/subrf_manpage3.cmake
+  RESULT_VARIABLE subrf_man3_status)
+if(NOT subrf_man3_status EQUAL 0)
+  message(FATAL_ERROR "subrf: the section 3 manual pages could not be written from man/ and subrf.h")
+endif()
+foreach(page IN LISTS SUBRF_MAN3_PAGES)
+  subrf_install_compressed(${SUBRF_MAN3_DIR}/${page}.3 ${page}.3 ${CMAKE_INSTALL_MANDIR}/man3 dev)
 endforeach()
 
 # The licence and the changelog: in one share/doc/subrf, or as the Debian

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Writes the section 3 manual page of the routines from the header's own
-# comments, so that the two cannot drift apart:
-#   cmake -DHEADER=subrf.h -DVERSION=1.3.0 -DOUT=subrf.3 -P subrf_manpage3.cmake
+# Writes the section 3 manual pages, subrf(3) and one for each entry point,
+# from their templates in man/ and the header's own comments, so that the
+# header and the pages cannot drift apart:
+#   cmake -DHEADER=subrf.h -DTEMPLATES=man -DVERSION=1.3.0 -DOUT_DIR=dir -P subrf_manpage3.cmake
 file(READ "${HEADER}" header)
 
 # The text of the last comment that ends before `anchor`, as roff.
@@ -39,60 +40,24 @@ string(FIND "${preamble}" "/* subrf:" open)
 string(SUBSTRING "${preamble}" ${open} -1 preamble)
 string(FIND "${preamble}" "*/" close)
 math(EXPR length "${close} - 2")
-string(SUBSTRING "${preamble}" 2 ${length} notes)
-string(REGEX REPLACE "^ subrf: [^\n]*\n[ ]*\\*[ ]*\n" "" notes "${notes}")
-to_roff("${notes}" notes)
+string(SUBSTRING "${preamble}" 2 ${length} NOTES)
+string(REGEX REPLACE "^ subrf: [^\n]*\n[ ]*\\*[ ]*\n" "" NOTES "${NOTES}")
+to_roff("${NOTES}" NOTES)
 
-comment_before("SUBRF_API float _redupif(float x);" redupif)
-comment_before("SUBRF_API float _ctansf(subrf_complex_float z);" ctansf)
-comment_before("SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);" cchshf)
-comment_before("#define SUBRF_VERSION_MAJOR" version_text)
-comment_before("/* result[i] = _redupif(x[i]). */" arrays)
-comment_before("SUBRF_API void subrf_redupif_array(size_t n, const float *x, float *result);" redupif_array)
-comment_before("SUBRF_API void subrf_ctansf_array(size_t n, const float *z, float *result);" ctansf_array)
-comment_before("SUBRF_API void subrf_cchshf_array(size_t n, const float *x, float *cosh_x, float *sinh_x);" cchshf_array)
+comment_before("SUBRF_API float _redupif(float x);" REDUPIF)
+comment_before("SUBRF_API float _ctansf(subrf_complex_float z);" CTANSF)
+comment_before("SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);" CCHSHF)
+comment_before("#define SUBRF_VERSION_MAJOR" VERSION_TEXT)
+comment_before("/* result[i] = _redupif(x[i]). */" ARRAYS)
+comment_before("SUBRF_API void subrf_redupif_array(size_t n, const float *x, float *result);" REDUPIF_ARRAY)
+comment_before("SUBRF_API void subrf_ctansf_array(size_t n, const float *z, float *result);" CTANSF_ARRAY)
+comment_before("SUBRF_API void subrf_cchshf_array(size_t n, const float *x, float *cosh_x, float *sinh_x);" CCHSHF_ARRAY)
+comment_before("inline void subrf_redupif_array(std::span<const float> x" SPANS)
 
-file(WRITE "${OUT}" ".\\\" Generated from subrf.h; do not edit.
-.TH SUBRF 3 \"\" \"subrf ${VERSION}\" \"Library Functions Manual\"
-.SH NAME
-_redupif, _ctansf, _cchshf, subrf_redupif_array, subrf_ctansf_array, subrf_cchshf_array \\- bit\\-exact single\\-precision support routines for complex functions
-.SH LIBRARY
-subrf (\\fIlibsubrf\\fP, \\fI\\-lsubrf\\fP)
-.SH SYNOPSIS
-.nf
-.B #include <subrf.h>
-.PP
-.BI \"float _redupif(float \" x );
-.BI \"float _ctansf(float _Complex \" z );
-.BI \"void _cchshf(float \" x \", float *\" cosh_x \", float *\" sinh_x );
-.PP
-.BI \"void subrf_redupif_array(size_t \" n \", const float *\" x \", float *\" result );
-.BI \"void subrf_ctansf_array(size_t \" n \", const float *\" z \", float *\" result );
-.BI \"void subrf_cchshf_array(size_t \" n \", const float *\" x \", float *\" cosh_x \", float *\" sinh_x );
-.PP
-C++ also:
-.BI \"float _ctansf(std::complex<float> \" z );
-and, from C++20, the arrays over std::span (std::complex<float> for the tangent).
-.fi
-.SH DESCRIPTION
-.SS _redupif
-${redupif}
-.SS _ctansf
-${ctansf}
-.SS _cchshf
-${cchshf}
-.SS Arrays
-${arrays}
-.PP
-subrf_redupif_array: ${redupif_array}
-.PP
-subrf_ctansf_array: ${ctansf_array}
-.PP
-subrf_cchshf_array: ${cchshf_array}
-.SH VERSIONS
-${version_text}
-.SH NOTES
-${notes}
-.SH SEE ALSO
-.BR subrf (1)
-")
+foreach(page subrf _redupif _ctansf _cchshf subrf_redupif_array subrf_ctansf_array subrf_cchshf_array)
+  file(READ "${TEMPLATES}/${page}.3.in" template)
+  # The template's licence line is the source's, not the page's.
+  string(REGEX REPLACE "^[.]\\\\\" SPDX-License-Identifier: MIT\n" "" template "${template}")
+  string(CONFIGURE "${template}" text @ONLY)
+  file(WRITE "${OUT_DIR}/${page}.3" "${text}")
+endforeach()

@@ -5,7 +5,7 @@
  * with IEEE 754 single and double arithmetic.
  *
  * This header compiles as C (C99 and later) and as C++ (C++17 and later).
- * The three entry points have C linkage and the platform's C ABI.
+ * The entry points have C linkage and the platform's C ABI.
  *
  * The float environment: results are specified in the default rounding
  * mode (to nearest) only; under another mode the routines still run and
@@ -21,8 +21,12 @@
  * platform's expf, coshf or sinhf sets it).
  *
  * Every routine is reentrant and thread-safe: no locks, no allocation,
- * and no state but the array entry points' path, chosen once, at their
- * first call from any thread, and kept in an atomic.
+ * and no call into the C library. The only state is two choices of
+ * speed, each made once per process from what the CPU reports and kept in
+ * an atomic: on x86-64, the exponential's path (fused multiply-adds where
+ * the CPU has them), at the first call that takes the exponential; on
+ * x86-64 and AArch64, the array entry points' path, at their first call
+ * from any thread. Either choice gives the same bits.
  */
 #ifndef SUBRF_H
 #define SUBRF_H

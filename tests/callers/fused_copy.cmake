@@ -21,7 +21,7 @@ else()
   foreach(want "MISMATCH redupif\\(3282879\\.5 " "MISMATCH ctansf\\(3282879\\.5 " "verdict: FAIL")
     if(NOT out MATCHES "${want}")
       message(FATAL_ERROR "the copy with a fused reduction: no '${want}' (exit ${status}); "
-        "if the compiler no longer fuses it here (objdump -d), the README's table of fused builds is out of date")
+        "if the compiler no longer fuses it here (objdump -d), the table of fused builds in docs/platforms.md is out of date")
     endif()
   endforeach()
   if(NOT status EQUAL 1)

@@ -64,7 +64,8 @@ cc -std=c11 -o "$work/c-consumer" "$here/c_pkgconfig/main.c" $(pkg-config --cfla
 cmake -S "$here/cxx_find_package" -B "$work/build-consumer" >/dev/null
 cmake --build "$work/build-consumer" >/dev/null
 "$work/build-consumer/consumer" | diff -u "$here/expected.txt" -
-man -w subrf _ctansf >/dev/null
+# Each entry point has its page, the arrays' included.
+man -w subrf _redupif _ctansf _cchshf subrf_redupif_array subrf_ctansf_array subrf_cchshf_array >/dev/null
 
 echo "-- dpkg --purge"
 dpkg --purge "${packages[@]}" >/dev/null

@@ -9,9 +9,9 @@
 #     hooks of the array paths (for the tool), and nothing else;
 #   - add_subdirectory: the C++ program again, with no tests or tools built;
 #   - pkg-config asks for no libm, the documentation is in one folder,
-#   - the installed manual pages render without warnings, a shared install
-#     in a prefix of its own runs its tool, and find_package refuses an
-#     older minor version.
+#   - each entry point has its manual page, the installed pages render
+#     without warnings, a shared install in a prefix of its own runs its
+#     tool, and find_package refuses an older minor version.
 # Both consumers must print tests/install/expected.txt. The cchshf line
 # assumes a correctly rounded expf at 1, as glibc's is.
 set -euo pipefail
@@ -50,8 +50,15 @@ if [ "$docs" != "./subrf/CHANGELOG.md ./subrf/LICENSE " ]; then
 fi
 
 echo "-- the installed manual pages render without warnings"
-pages=("$work"/static/share/man/man1/subrf.1* "$work"/static/share/man/man3/*.3*)
-test "${#pages[@]}" -eq 5
+# subrf(1), subrf(3), and a page of each entry point's own.
+for page in man1/subrf.1 man3/subrf.3 man3/_redupif.3 man3/_ctansf.3 man3/_cchshf.3 \
+    man3/subrf_redupif_array.3 man3/subrf_ctansf_array.3 man3/subrf_cchshf_array.3; do
+  if ! ls "$work/static/share/man/$page"* >/dev/null 2>&1; then
+    echo "no $page installed" >&2
+    exit 1
+  fi
+done
+pages=("$work"/static/share/man/man1/*.1* "$work"/static/share/man/man3/*.3*)
 for page in "${pages[@]}"; do
   warnings="$(cd "$work/static/share/man" && MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
   if [ -n "$warnings" ]; then

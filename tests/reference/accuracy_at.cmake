@@ -2,7 +2,7 @@
 # 'subrf_accuracy at': one JSON object with the error at the input, the
 # bound of the region that holds it (and for _ctansf its proven bound), and
 # the region; refusals exit 2.
-#   cmake -DACCURACY=... -DREADME=... -P accuracy_at.cmake
+#   cmake -DACCURACY=... -DDOC=docs/accuracy.md -P accuracy_at.cmake
 function(at expected_region out)
   execute_process(COMMAND ${ACCURACY} at ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE json)
   if(NOT status EQUAL 0)
@@ -63,12 +63,12 @@ if(NOT found STREQUAL "null;null;null")
   message(FATAL_ERROR "at 0 + 7i: error, bound and proven bound '${found}', want null, null and null")
 endif()
 
-# The README's example is what the tool prints.
+# The example in docs/accuracy.md is what the tool prints.
 include(${CMAKE_CURRENT_LIST_DIR}/../readme_block.cmake)
-readme_block("${README}" "### Accuracy" "```json" example)
+readme_block("${DOC}" "## Measuring" "```json" example)
 execute_process(COMMAND ${ACCURACY} at _ctansf 0.950045466 3.10617614 OUTPUT_VARIABLE printed)
 if(NOT example STREQUAL printed)
-  message(FATAL_ERROR "README's example:\n${example}subrf_accuracy at:\n${printed}")
+  message(FATAL_ERROR "${DOC}'s example:\n${example}subrf_accuracy at:\n${printed}")
 endif()
 
 foreach(refused "_ctansf;x;7" "_ctansf;1" "_tan;1" "_redupif;1;2")
