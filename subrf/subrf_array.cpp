@@ -624,14 +624,26 @@ extern "C" SUBRF_API int subrf_internal_array_path_runs(int path) {
     return path >= 0 && path < PATH_COUNT && cpu_runs(static_cast<Path>(path));
 }
 
+// Compared here, not by strcmp: the library calls nothing of the C
+// library's, and the tests hold its objects to that.
+namespace {
+bool is_named(const char *routine, const char *name) {
+    while (*routine != '\0' && *routine == *name) {
+        ++routine;
+        ++name;
+    }
+    return *routine == *name;
+}
+}  // namespace
+
 // How many elements the path takes at once for the routine ("redupif",
 // "ctansf" or "cchshf"): 1 where it takes the loop of the scalar routine,
 // 0 for no such path or routine.
 extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *routine) {
     if (path < 0 || path >= PATH_COUNT) return 0;
-    const bool lanes = std::strcmp(routine, "redupif") == 0 || std::strcmp(routine, "ctansf") == 0 ||
-                       (std::strcmp(routine, "cchshf") == 0 && !SUBRF_HOST_LIBM);
-    if (!lanes) return std::strcmp(routine, "cchshf") == 0 ? 1 : 0;
+    const bool lanes = is_named(routine, "redupif") || is_named(routine, "ctansf") ||
+                       (is_named(routine, "cchshf") && !SUBRF_HOST_LIBM);
+    if (!lanes) return is_named(routine, "cchshf") ? 1 : 0;
     switch (path) {
 #if SUBRF_ARRAY_X86_64
     case SSE2: return static_cast<int>(sse2::LANES);

@@ -5,8 +5,9 @@
 # compiled with the command it gives (EXTRA: what this target needs
 # besides, such as SSE on i686) and no CMake, and linked with the C and
 # C++ callers, which check the known cases' bits:
-#   cmake -DDOC=docs/vendoring.md -DSOURCE_DIR=... -DCXX=... -DCC=... -DEXTRA=... -DWORK=...
+#   cmake -DDOC=docs/vendoring.md -DREADME=README.md -DSOURCE_DIR=... -DCXX=... -DCC=... -DEXTRA=... -DWORK=...
 #         -P vendored.cmake
+cmake_policy(VERSION 3.25)
 file(READ "${DOC}" doc)
 if(NOT doc MATCHES "\n```sh\n(DEST=[^\n]*\nmkdir -p [^\n]*\ncp [^\n]*\n)```\n")
   message(FATAL_ERROR "${DOC} gives no commands that make a vendored copy")
@@ -32,6 +33,47 @@ get_filename_component(copy "${WORK}/root/${CMAKE_MATCH_1}/third_party/subrf" AB
 file(GLOB copied RELATIVE "${copy}" "${copy}/*")
 list(SORT copied)
 message("the copy holds: ${copied}")
+# The copy holds the two sources and every header they include, in turn,
+# from subrf/, and nothing more; the README and the page count them.
+set(needed subrf.cpp subrf_array.cpp)
+set(unread ${needed})
+while(unread)
+  list(POP_FRONT unread file)
+  file(STRINGS "${SOURCE_DIR}/subrf/${file}" includes REGEX "^#[ ]*include \"[^\"]+\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#[ ]*include \"([^\"]+)\".*" "\\1" header "${line}")
+    if(EXISTS "${SOURCE_DIR}/subrf/${header}" AND NOT header IN_LIST needed)
+      list(APPEND needed ${header})
+      list(APPEND unread ${header})
+    endif()
+  endforeach()
+endwhile()
+list(SORT needed)
+if(NOT copied STREQUAL needed)
+  message(FATAL_ERROR "the copy holds ${copied}; the sources need ${needed}")
+endif()
+list(LENGTH needed files)
+math(EXPR headers "${files} - 2")
+set(number_words zero one two three four five six seven eight nine ten)
+list(GET number_words ${headers} headers_word)
+list(GET number_words ${files} files_word)
+file(READ "${README}" readme)
+string(REGEX REPLACE "[ \n]+" " " readme "${readme}")
+string(REGEX REPLACE "[ \n]+" " " prose "${doc}")
+foreach(want "README:two C++20 sources and ${headers_word} headers"
+    "DOC:library's ${files_word} files" "DOC:and ${headers_word} headers, `subrf.h`")
+  string(REGEX REPLACE "^([A-Z]+):.*" "\\1" where "${want}")
+  string(REGEX REPLACE "^[A-Z]+:" "" want "${want}")
+  if(where STREQUAL "README")
+    string(FIND "${readme}" "${want}" at)
+  else()
+    string(FIND "${prose}" "${want}" at)
+  endif()
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the ${where} does not say '${want}' (the copy needs ${needed})")
+  endif()
+endforeach()
+
 string(REPLACE ";" " " shown "${options}")
 message("compiling the copy with: ${CXX} ${shown} ${EXTRA}")
 execute_process(COMMAND ${CXX} ${options} ${EXTRA} -c ${sources}

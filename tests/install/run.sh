@@ -57,6 +57,12 @@ for page in man1/subrf.1 man3/subrf.3 man3/_redupif.3 man3/_ctansf.3 man3/_cchsh
     echo "no $page installed" >&2
     exit 1
   fi
+  # and man finds it by its name, as 'man subrf_ctansf_array' does.
+  name="${page#man?/}"
+  if ! MANPATH="$work/static/share/man" man -w "${name##*.}" "${name%.*}" >/dev/null 2>&1; then
+    echo "man does not find ${name%.*}(${name##*.}) in the installed pages" >&2
+    exit 1
+  fi
 done
 pages=("$work"/static/share/man/man1/*.1* "$work"/static/share/man/man3/*.3*)
 for page in "${pages[@]}"; do
@@ -90,6 +96,20 @@ if [ "$exports" != "$want" ]; then
   echo "the shared library exports: $exports" >&2
   exit 1
 fi
+# docs/vendoring.md names each export and counts them all.
+all_exports="$(nm -D --defined-only "$work/shared/lib-abs/libsubrf.so" | awk 'NF == 3 {print $3}' | sort -u)"
+words=(zero one two three four five six seven eight nine ten eleven twelve)
+count="$(printf '%s\n' "$all_exports" | wc -l)"
+if ! tr '\n' ' ' < "$source_dir/docs/vendoring.md" | grep -qF "exports ${words[$count]} symbols"; then
+  echo "docs/vendoring.md does not say the library exports ${words[$count]} symbols" >&2
+  exit 1
+fi
+for name in $all_exports; do
+  if ! grep -qF "\`$name\`" "$source_dir/docs/vendoring.md"; then
+    echo "docs/vendoring.md does not name the export $name" >&2
+    exit 1
+  fi
+done
 cmake -S "$here/cxx_find_package" -B "$work/build-consumer" \
   -DCMAKE_PREFIX_PATH="$work/shared" -Dsubrf_DIR="$work/shared/lib-abs/cmake/subrf" >/dev/null
 cmake --build "$work/build-consumer" >/dev/null

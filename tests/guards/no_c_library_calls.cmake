@@ -1,0 +1,31 @@
+# SPDX-License-Identifier: MIT
+# The library's objects call nothing outside themselves: every symbol that
+# one of them leaves undefined is an entry point that another defines (the
+# array code's loops call the scalar routines), as docs/vendoring.md says:
+#   cmake -DNM=... -DLIBRARY=libsubrf.a -P no_c_library_calls.cmake
+execute_process(COMMAND ${NM} -u ${LIBRARY} RESULT_VARIABLE status OUTPUT_VARIABLE undefined)
+execute_process(COMMAND ${NM} --defined-only ${LIBRARY} RESULT_VARIABLE defined_status OUTPUT_VARIABLE defined)
+if(NOT status EQUAL 0 OR NOT defined_status EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[ \t]U [^\n]+" references "${undefined}")
+list(TRANSFORM references REPLACE "^[ \t]U " "")
+list(REMOVE_DUPLICATES references)
+message("undefined in the library's objects: ${references}")
+set(outside "")
+foreach(symbol IN LISTS references)
+  if(NOT defined MATCHES "\n[0-9a-fA-F]+ T ${symbol}\n")
+    list(APPEND outside "${symbol}")
+  endif()
+endforeach()
+if(outside)
+  message(FATAL_ERROR "the library calls what it does not define: ${outside}")
+endif()
+if(NOT references STREQUAL "")
+  foreach(entry _redupif _ctansf _cchshf)
+    list(REMOVE_ITEM references ${entry})
+  endforeach()
+  if(references)
+    message(FATAL_ERROR "the objects call each other through more than the scalar entry points: ${references}")
+  endif()
+endif()
