@@ -96,3 +96,35 @@ function(run_caller name compiler language_options)
 endfunction()
 run_caller(c_caller.c ${CC} "-std=gnu11")
 run_caller(cxx_caller.cpp ${CXX} "-std=c++20")
+
+# The page's commands that link the tool with the copy, run as they stand
+# (CLI and CONFORMANCE: this build's libraries, where the page builds them
+# in build/check; c++: this build's compiler), then the check, at the
+# stride of a quick one.
+if(NOT CLI)
+  return()
+endif()
+if(NOT doc MATCHES "\n### Checking the copy\n.*\n```sh\n(cmake --preset check[^\n]*)\n(c\\+\\+ [^`]*)\n(\\./subrf-copy check)\n```\n")
+  message(FATAL_ERROR "${DOC} gives no commands that check a copy")
+endif()
+set(link_command "${CMAKE_MATCH_2}")
+file(MAKE_DIRECTORY "${WORK}/root/build/check/tools" "${WORK}/root/build/check/conformance")
+file(CREATE_LINK "${SOURCE_DIR}/tools" "${WORK}/root/tools" SYMBOLIC)
+file(CREATE_LINK "${SOURCE_DIR}/conformance" "${WORK}/root/conformance" SYMBOLIC)
+file(CREATE_LINK "${CLI}" "${WORK}/root/build/check/tools/libsubrf_cli.a" SYMBOLIC)
+file(CREATE_LINK "${CONFORMANCE}" "${WORK}/root/build/check/conformance/libsubrf_conformance.a" SYMBOLIC)
+message("linking the tool with the copy:\n${link_command}")
+# The page's c++ is this build's compiler.
+file(WRITE "${WORK}/bin/c++" "#!/bin/sh\nexec \"${CXX}\" \"$@\"\n")
+file(CHMOD "${WORK}/bin/c++" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${WORK}/bin:$ENV{PATH}"
+    sh -e -c "${copy_commands}${link_command}\n"
+  WORKING_DIRECTORY "${WORK}/root" RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the commands that link the tool with the copy fail:\n${err}")
+endif()
+execute_process(COMMAND "${WORK}/root/subrf-copy" check --stride 997 RESULT_VARIABLE status OUTPUT_VARIABLE out)
+message("${out}")
+if(NOT status EQUAL 0 OR NOT out MATCHES "\nverdict: PASS")
+  message(FATAL_ERROR "the tool linked with the copy: exit ${status}")
+endif()
