@@ -1,34 +1,47 @@
 # SPDX-License-Identifier: MIT
-# The counts of the table of fused builds in docs/platforms.md: each g++
+# The counts of the table of fused builds in docs/platforms.md: each
 # row's build of subrf.cpp, with -march=haswell, without and with
 # -ffp-contract=off, counted as the page counts them (objdump -d and the
-# fused instructions' names). The counts are GCC 12's; the test is added
-# for that compiler only.
-#   cmake -DDOC=docs/platforms.md -DSOURCE=subrf/subrf.cpp -DCXX=... -DOBJDUMP=... -DWORK=...
+# fused instructions' names). The counts are GCC 12's and clang 14's: CXX
+# is a GCC 12, CLANGXX a clang 14 or empty, and the clang rows are then
+# not counted.
+#   cmake -DDOC=docs/platforms.md -DSOURCE=subrf/subrf.cpp -DCXX=... -DCLANGXX=... -DOBJDUMP=... -DWORK=...
 #         -P fused_counts.cmake
 file(READ "${DOC}" doc)
-string(REGEX MATCHALL "\n\\| `g\\+\\+ -O[0-9s]` \\| [0-9]+ \\| [0-9]+ \\|" rows "${doc}")
+string(REGEX MATCHALL "\n\\| `(g|clang)\\+\\+ -O[0-9s][^`]*` \\| [0-9]+ \\| [0-9]+ \\|" rows "${doc}")
 list(LENGTH rows count)
 if(count EQUAL 0)
-  message(FATAL_ERROR "${DOC} has no row of g++ builds in its table of fused builds")
+  message(FATAL_ERROR "${DOC} has no rows of builds in its table of fused builds")
 endif()
 file(MAKE_DIRECTORY "${WORK}")
 set(faults "")
+set(counted_rows 0)
 foreach(row IN LISTS rows)
-  string(REGEX MATCH "`g\\+\\+ (-O[0-9s])` \\| ([0-9]+) \\| ([0-9]+) \\|" ignored "${row}")
-  set(level ${CMAKE_MATCH_1})
-  set(want_fused ${CMAKE_MATCH_2})
-  set(want_off ${CMAKE_MATCH_3})
+  string(REGEX MATCH "`((g|clang)\\+\\+) ([^`]*)` \\| ([0-9]+) \\| ([0-9]+) \\|" ignored "${row}")
+  set(driver ${CMAKE_MATCH_1})
+  separate_arguments(row_options UNIX_COMMAND "${CMAKE_MATCH_3}")
+  set(want_fused ${CMAKE_MATCH_4})
+  set(want_off ${CMAKE_MATCH_5})
+  if(driver STREQUAL "g++")
+    set(compiler "${CXX}")
+  else()
+    set(compiler "${CLANGXX}")
+  endif()
+  if(NOT compiler)
+    message("${driver} ${row_options}: no ${driver} of the page's version here, not counted")
+    continue()
+  endif()
+  string(REPLACE ";" "" tag "${row_options}")
   foreach(contract fused off)
-    set(options -std=c++20 ${level} -march=haswell -fvisibility=hidden -fno-exceptions -fno-rtti)
+    set(options -std=c++20 ${row_options} -march=haswell -fvisibility=hidden -fno-exceptions -fno-rtti)
     if(contract STREQUAL "off")
       list(APPEND options -ffp-contract=off)
     endif()
-    set(object "${WORK}/subrf${level}-${contract}.o")
-    execute_process(COMMAND ${CXX} ${options} -c "${SOURCE}" -o "${object}"
+    set(object "${WORK}/subrf-${driver}${tag}-${contract}.o")
+    execute_process(COMMAND ${compiler} ${options} -c "${SOURCE}" -o "${object}"
       RESULT_VARIABLE status ERROR_VARIABLE err)
     if(NOT status EQUAL 0)
-      message(FATAL_ERROR "${CXX} ${options} does not compile subrf.cpp:\n${err}")
+      message(FATAL_ERROR "${compiler} ${options} does not compile subrf.cpp:\n${err}")
     endif()
     execute_process(COMMAND ${OBJDUMP} -d "${object}" OUTPUT_VARIABLE listing RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
@@ -37,12 +50,16 @@ foreach(row IN LISTS rows)
     # Lines, as grep -c counts them.
     string(REGEX MATCHALL "[^\n]*vfn?m(add|sub)[^\n]*" fused "${listing}")
     list(LENGTH fused counted)
-    message("g++ ${level}, contraction ${contract}: ${counted} multiply-adds, the page says ${want_${contract}}")
+    message("${driver} ${row_options}, contraction ${contract}: ${counted} multiply-adds, the page says ${want_${contract}}")
     if(NOT counted EQUAL want_${contract})
-      string(APPEND faults "g++ ${level} (contraction ${contract}): ${counted}, the page says ${want_${contract}}\n")
+      string(APPEND faults "${driver} ${row_options} (contraction ${contract}): ${counted}, the page says ${want_${contract}}\n")
     endif()
   endforeach()
+  math(EXPR counted_rows "${counted_rows} + 1")
 endforeach()
+if(counted_rows EQUAL 0)
+  message(FATAL_ERROR "no row of the table of fused builds in ${DOC} was counted")
+endif()
 if(faults)
   message(FATAL_ERROR "the table of fused builds in ${DOC} is out of date:\n${faults}")
 endif()
