@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 """Runs the benchmark and prints a table of ratios: each routine's median
 time over its baseline's median time, from the same run. Below 1 means the
-routine is faster. A second table gives the array entry points on each
-path, per element, over the loop of the scalar routine and over the loop of
-a user's alternative, with the share of idle lanes in _ctansf's blocks.
-The first line names what the ratios depend on: the CPU's model name,
+routine is faster. Where the run takes the array entry points (the
+benchmarks named array/...), a table of them comes before it: each path,
+per element, over the loop of the scalar routine and over the loop of a
+user's alternative, with the share of idle lanes in _ctansf's blocks; with
+--filter '^array/' that table is the only one. The first line names what the ratios depend on: the CPU's model name,
 vendor, family, model and stepping, the compiler and the C library with
 their versions, and the exponential's path.
 
