@@ -16,7 +16,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -613,6 +612,20 @@ extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x,
     cchshf_scalar_loop(n, x, cosh_x, sinh_x);
 }
 
+namespace {
+
+// The names compared character by character: the library calls nothing of
+// the C library's, strcmp included.
+bool is_named(const char *routine, const char *name) {
+    while (*name != '\0' && *routine == *name) {
+        ++routine;
+        ++name;
+    }
+    return *routine == *name;
+}
+
+}  // namespace
+
 // Not part of the interface: the tests and 'subrf check' run every path
 // this CPU can, through these. They are exported so that a shared
 // library's tool reaches them too, and declared only beside the check.
@@ -628,10 +641,10 @@ extern "C" SUBRF_API int subrf_internal_array_path_runs(int path) {
 // "ctansf" or "cchshf"): 1 where it takes the loop of the scalar routine,
 // 0 for no such path or routine.
 extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *routine) {
-    if (path < 0 || path >= PATH_COUNT) return 0;
-    const bool lanes = std::strcmp(routine, "redupif") == 0 || std::strcmp(routine, "ctansf") == 0 ||
-                       (std::strcmp(routine, "cchshf") == 0 && !SUBRF_HOST_LIBM);
-    if (!lanes) return std::strcmp(routine, "cchshf") == 0 ? 1 : 0;
+    if (path < 0 || path >= PATH_COUNT || routine == nullptr) return 0;
+    const bool lanes = is_named(routine, "redupif") || is_named(routine, "ctansf") ||
+                       (is_named(routine, "cchshf") && !SUBRF_HOST_LIBM);
+    if (!lanes) return is_named(routine, "cchshf") ? 1 : 0;
     switch (path) {
 #if SUBRF_ARRAY_X86_64
     case SSE2: return static_cast<int>(sse2::LANES);

@@ -25,8 +25,6 @@ namespace {
 using subrf_conformance::bits_of;
 using subrf_conformance::float_of;
 
-constexpr int EXIT_USAGE = 2;
-
 constexpr const char *USAGE =
     "usage:\n"
     "  subrf                       same as 'subrf check'\n"

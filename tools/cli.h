@@ -11,6 +11,9 @@
 
 namespace subrf_cli {
 
+// A refused command line: its one line is on standard error.
+inline constexpr int EXIT_USAGE = 2;
+
 // Decimal or hex-float, rounded once to the nearest float; inf and nan; or
 // the bits of a float as "bits:" and one to eight hex digits. Nothing else:
 // no leading space, no trailing characters, no finite value beyond the

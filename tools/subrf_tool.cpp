@@ -41,6 +41,9 @@ int run_check(const subrf_cli::CheckRequest &request) {
 
 int main(int argc, char **argv) {
     const subrf_cli::Outcome outcome = subrf_cli::run(argc, argv, stdout, stderr);
+    // A refused command line wrote nothing to standard output, and its
+    // status says what went wrong, closed output or not.
+    if (!outcome.check && outcome.status == subrf_cli::EXIT_USAGE) return outcome.status;
     const int status = outcome.check ? run_check(*outcome.check) : outcome.status;
     errno = 0;
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);

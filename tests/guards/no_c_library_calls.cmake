@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: MIT
+# Fails if the objects call a function of the C library's, or of any
+# library but their own and the compiler's run-time helpers (whose names
+# begin with two underscores: libgcc's, compiler-rt's, the sanitizers').
+#   cmake -DNM=... "-DOBJECTS=a.o;b.o" [-DALLOW=expf,coshf] -P no_c_library_calls.cmake
+# ALLOW names what a build is meant to call (SUBRF_HOST_LIBM: the
+# platform's expf, coshf and sinhf).
+cmake_policy(SET CMP0057 NEW)
+string(REPLACE "," ";" ALLOW "${ALLOW}")
+execute_process(COMMAND ${NM} -u ${OBJECTS} RESULT_VARIABLE status OUTPUT_VARIABLE listing)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} -u ${OBJECTS} failed")
+endif()
+message("undefined symbols:\n${listing}")
+string(REGEX MATCHALL "U [^ \n]+" undefined "${listing}")
+set(foreign "")
+foreach(entry IN LISTS undefined)
+  string(SUBSTRING "${entry}" 2 -1 name)
+  # The library's own entry points, called from its other source; the
+  # compiler's helpers; the linker's own table of a position-independent
+  # 32-bit x86 or PowerPC object.
+  if(name MATCHES "^(_redupif|_ctansf|_cchshf|subrf_[a-z_]+|__.*|_GLOBAL_OFFSET_TABLE_|\\.TOC\\.)$")
+    continue()
+  endif()
+  if(name IN_LIST ALLOW)
+    continue()
+  endif()
+  list(APPEND foreign ${name})
+endforeach()
+if(foreign)
+  list(JOIN foreign ", " foreign)
+  message(FATAL_ERROR "calls of the C library or another library: ${foreign}")
+endif()
