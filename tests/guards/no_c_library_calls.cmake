@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Fails if the objects call a function of the C library's, or of any
 # library but their own and the compiler's run-time helpers (whose names
-# begin with two underscores: libgcc's, compiler-rt's, the sanitizers').
+# begin with two underscores: libgcc's, compiler-rt's, the sanitizers'),
+# the block copies aside.
 #   cmake -DNM=... "-DOBJECTS=a.o;b.o" [-DALLOW=expf,coshf] -P no_c_library_calls.cmake
 # ALLOW names what a build is meant to call (SUBRF_HOST_LIBM: the
 # platform's expf, coshf and sinhf).
@@ -18,8 +19,11 @@ foreach(entry IN LISTS undefined)
   string(SUBSTRING "${entry}" 2 -1 name)
   # The library's own entry points, called from its other source; the
   # compiler's helpers; the linker's own table of a position-independent
-  # 32-bit x86 or PowerPC object.
-  if(name MATCHES "^(_redupif|_ctansf|_cchshf|subrf_[a-z_]+|__.*|_GLOBAL_OFFSET_TABLE_|\\.TOC\\.)$")
+  # 32-bit x86 or PowerPC object; and the block copies that GCC and clang
+  # may emit on any target, freestanding included, for a copy of a
+  # length known only at run time (the arrays' last partial block, where
+  # the target does not inline it) or under the sanitizers.
+  if(name MATCHES "^(_redupif|_ctansf|_cchshf|subrf_[a-z_]+|__.*|_GLOBAL_OFFSET_TABLE_|\\.TOC\\.|memcpy|memmove|memset)$")
     continue()
   endif()
   if(name IN_LIST ALLOW)
