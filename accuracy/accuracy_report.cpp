@@ -85,8 +85,9 @@ constexpr const char *USAGE =
     "ROUTINE is redupif, ctansf or cchshf, with or without a leading '_'.\n"
     "--out FILE, with any mode: the output goes to a file beside FILE, renamed\n"
     "onto FILE only when whole (bounds --out accuracy/bounds.tsv).\n"
-    "At most: SAMPLES_PER_REGION 10^9, map GRID 45000, switch GRID 30000,\n"
-    "pair POINTS 10^9, STARTS 10^7, THREADS 4096 (and the memory there is).\n";
+    "At most (a day of one core, and the memory there is): SAMPLES_PER_REGION\n"
+    "1000000000, map GRID 45000, switch GRID 30000, pair POINTS 1000000000,\n"
+    "STARTS 10000000, THREADS 4096. See subrf_accuracy(1).\n";
 
 using subrf_conformance::parse_whole_number;
 
