@@ -571,9 +571,10 @@ void on_each_path(Visit visit) {
     subrf_internal::take_exp_path(own);
 }
 
-std::vector<const char *> paths_lacking() {
+std::vector<const char *> paths_lacking(bool built_only = false) {
     std::vector<const char *> names;
     for (const NamedPath &p : EXP_PATHS) {
+        if (built_only && !subrf_internal::exp_path_built(p.path)) continue;
         if (!subrf_internal::exp_path_available(p.path)) names.push_back(p.name);
     }
     return names;
@@ -584,7 +585,7 @@ void on_each_path(Visit visit) {
     visit("the shared library's own choice");
 }
 
-std::vector<const char *> paths_lacking() { return {}; }
+std::vector<const char *> paths_lacking(bool = false) { return {}; }
 #endif
 
 }  // namespace
@@ -829,6 +830,7 @@ CheckReport run_check_cases() {
     report.cases = check_cases();
     on_each_path([&](const char *path) { report.paths_checked.push_back(path); });
     report.paths_skipped = paths_lacking();
+    report.paths_not_run = paths_lacking(true);
     settle_verdict(report);
     return report;
 }
@@ -993,7 +995,7 @@ std::string skipped_text(const CheckReport &report) {
     for (const ArrayPathFinding &f : report.array_paths)
         if (!f.runs) paths.push_back(f.path);
     std::vector<std::string> exponentials;
-    for (const char *path : report.paths_skipped) exponentials.push_back(std::string("the exponential on ") + path);
+    for (const char *path : report.paths_not_run) exponentials.push_back(std::string("the exponential on ") + path);
     std::vector<std::string> sweeps;
     for (const SweepFinding &f : report.sweeps) {
         const std::string name = std::string("the ") + f.routine + " sweep";
@@ -1006,7 +1008,7 @@ std::string skipped_text(const CheckReport &report) {
         text += listed(names) + " (" + why + ")";
     };
     add(paths, paths.size() == 1 ? "this CPU does not run it" : "this CPU does not run them");
-    add(exponentials, "this CPU or build does not have them");
+    add(exponentials, "this CPU does not have them");
     add(sweeps, "its results follow the platform");
     return text;
 }
@@ -1102,6 +1104,8 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
     json_names(out, report.paths_checked);
     std::fprintf(out, ",\n  \"paths_skipped\": ");
     json_names(out, report.paths_skipped);
+    std::fprintf(out, ",\n  \"paths_not_run\": ");
+    json_names(out, report.paths_not_run);
     std::fprintf(out, ",\n");
     std::fprintf(out, "  \"findings\": [\n");
     bool first = true;

@@ -84,12 +84,13 @@ def main():
     skipped_sweeps = {s["routine"] for s in sweeps if s["skipped"]}
     if report["verdict"] == "PASS":
         # Everything ran, or the verdict names each part that did not.
-        if not (skipped_paths or skipped_sweeps or report["paths_skipped"]):
+        assert set(report["paths_not_run"]) <= set(report["paths_skipped"]), report["paths_not_run"]
+        if not (skipped_paths or skipped_sweeps or report["paths_not_run"]):
             assert verdict[2] == ", this build gives the specified bits", verdict[0]
         else:
             named = re.fullmatch(r" for what was checked; skipped: (.*)", verdict[2])
             assert named, verdict[0]
-            for part in [*skipped_paths, *(f"the exponential on {p}" for p in report["paths_skipped"]),
+            for part in [*skipped_paths, *(f"the exponential on {p}" for p in report["paths_not_run"]),
                          *(f"the {r} sweep" for r in skipped_sweeps)]:
                 assert re.search(rf"(^|, | and |; ){re.escape(part)}\b", named[1]), (part, verdict[0])
     print(f"{len(cases)} cases, {len(sweeps)} sweeps and {len(paths)} array paths agree; "
