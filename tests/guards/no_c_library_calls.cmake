@@ -4,8 +4,9 @@
 # begin with two underscores: libgcc's, compiler-rt's, the sanitizers'),
 # the block copies aside.
 #   cmake -DNM=... "-DOBJECTS=a.o;b.o" [-DALLOW=expf,coshf] -P no_c_library_calls.cmake
-# ALLOW names what a build is meant to call (SUBRF_HOST_LIBM: the
-# platform's expf, coshf and sinhf).
+# ALLOW names what a build is meant to call or refer to (a clang build
+# under UBSan: its function type information; SUBRF_HOST_LIBM: the
+# platform's expf, coshf, sinhf and exp).
 cmake_policy(SET CMP0057 NEW)
 string(REPLACE "," ";" ALLOW "${ALLOW}")
 execute_process(COMMAND ${NM} -u ${OBJECTS} RESULT_VARIABLE status OUTPUT_VARIABLE listing)
