@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Compares the shared library's ABI with the baseline kept beside this
-# script (libabigail's abidw and abidiff; Debian: abigail-tools). Any
+# script (libabigail's abidw and abidiff; Debian: abigail-tools), first
+# its exports by name (nm -D): exactly the baseline's functions. Any
 # change fails: a change to what is there breaks the promise without a new
 # SOVERSION, and with one the baseline is written anew along with it; a
 # minor release that adds symbols writes them into the baseline with the
@@ -27,6 +28,18 @@ if [ "${1:-}" = "--update" ]; then
   echo "wrote $baseline"
   exit 0
 fi
+
+# The exports name by name: the baseline's functions and nothing else, so
+# that a symbol added or lost is named here whatever abidiff makes of it.
+exports="$(nm -D --defined-only "$library" | awk '{print $NF}' | sort)"
+baseline_exports="$(sed -n "s/^ *<elf-symbol name='\([^']*\)'.*is-defined='yes'.*/\1/p" "$baseline" | sort)"
+if [ "$exports" != "$baseline_exports" ]; then
+  echo "the library exports:" >&2
+  diff <(echo "$baseline_exports") <(echo "$exports") >&2 || true
+  echo "(< the baseline's, > this build's)" >&2
+  exit 1
+fi
+echo "exports: $(echo $exports)"
 
 soname_of() { sed -n 's/.*<abi-corpus [^>]*soname=.\([^"'"'"']*\).*/\1/p' "$1" | head -1; }
 status=0

@@ -34,12 +34,18 @@
 //       as one JSON object (ROUTINE _redupif, _ctansf or _cchshf)
 //
 // The samples depend on the numbers given (0 threads: every core).
+//
+// With --out FILE (any mode) the output is written beside FILE and renamed
+// onto it only when whole; a write error exits with 3 and one line, and
+// counts beyond what a run may take (a day of one core; the memory this
+// process may have) are refused with 2.
 #include "accuracy.h"
 #include "bits.h"
 #include "bounds.h"
 #include "check.h"
 #include "cli.h"
 #include "float_landmarks.h"
+#include "output.h"
 #include "prove.h"
 #include "sweep.h"
 
@@ -53,10 +59,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -73,15 +82,20 @@ constexpr const char *USAGE =
     "       subrf_accuracy table | statements\n"
     "       subrf_accuracy at ROUTINE RE [IM]\n"
     "       subrf_accuracy help\n"
-    "ROUTINE is redupif, ctansf or cchshf, with or without a leading '_'.\n";
+    "ROUTINE is redupif, ctansf or cchshf, with or without a leading '_'.\n"
+    "--out FILE, with any mode: the output goes to a file beside FILE, renamed\n"
+    "onto FILE only when whole (bounds --out accuracy/bounds.tsv).\n"
+    "At most (a day of one core, and the memory there is): SAMPLES_PER_REGION\n"
+    "1000000000, map GRID 45000, switch GRID 30000, pair POINTS 1000000000,\n"
+    "STARTS 10000000, THREADS 4096. See subrf_accuracy(1).\n";
 
 using subrf_conformance::parse_whole_number;
 
 using subrf_accuracy::markdown;
 
-void print_table(std::uint64_t samples, unsigned threads) {
-    std::printf("| routine | region | against | samples | max error (ulps) | at input | results from | to |\n");
-    std::printf("|---|---|---|---:|---:|---|---:|---:|\n");
+void print_table(std::FILE *out, std::uint64_t samples, unsigned threads) {
+    std::fprintf(out, "| routine | region | against | samples | max error (ulps) | at input | results from | to |\n");
+    std::fprintf(out, "|---|---|---|---:|---:|---|---:|---:|\n");
     for (const auto &r : subrf_accuracy::measure(samples, threads)) {
         char input[64];
         const double x = std::bit_cast<float>(r.worst_x);
@@ -90,59 +104,59 @@ void print_table(std::uint64_t samples, unsigned threads) {
                           static_cast<double>(std::bit_cast<float>(r.worst_im)));
         else
             std::snprintf(input, sizeof input, "%.9g", x);
-        std::printf("| `%s` | %s | %s | %llu | %.3f | %s | %.9g | %.9g |\n", r.routine.c_str(),
+        std::fprintf(out, "| `%s` | %s | %s | %llu | %.3f | %s | %.9g | %.9g |\n", r.routine.c_str(),
                     markdown(r.region).c_str(), r.against.c_str(),
                     static_cast<unsigned long long>(r.samples), r.worst_ulps, input, r.result_min,
                     r.result_max);
     }
 }
 
-void print_map(unsigned grid, unsigned threads) {
-    std::printf("a,b,series_ulps,direct_ulps,unmended_ulps\n");
+void print_map(std::FILE *out, unsigned grid, unsigned threads) {
+    std::fprintf(out, "a,b,series_ulps,direct_ulps,unmended_ulps\n");
     for (const auto &p : subrf_accuracy::denominator_map(grid, threads))
-        std::printf("%.9g,%.9g,%.6g,%.6g,%.6g\n", static_cast<double>(p.a), static_cast<double>(p.b),
+        std::fprintf(out, "%.9g,%.9g,%.6g,%.6g,%.6g\n", static_cast<double>(p.a), static_cast<double>(p.b),
                     p.series_ulps, p.direct_ulps, p.unmended_ulps);
 }
 
-void print_pair(unsigned points, unsigned threads) {
-    std::printf("x,cosh_ulps,sinh_ulps\n");
+void print_pair(std::FILE *out, unsigned points, unsigned threads) {
+    std::fprintf(out, "x,cosh_ulps,sinh_ulps\n");
     for (const auto &p : subrf_accuracy::pair_curve(points, threads))
-        std::printf("%.9g,%.6g,%.6g\n", static_cast<double>(p.x), p.cosh_ulps, p.sinh_ulps);
+        std::fprintf(out, "%.9g,%.6g,%.6g\n", static_cast<double>(p.x), p.cosh_ulps, p.sinh_ulps);
 }
 
-void print_switch(unsigned grid, unsigned threads) {
-    std::printf("threshold,worst_ulps,a,b\n");
+void print_switch(std::FILE *out, unsigned grid, unsigned threads) {
+    std::fprintf(out, "threshold,worst_ulps,a,b\n");
     for (const auto &p : subrf_accuracy::switch_points(grid, threads))
-        std::printf("%.9g,%.6g,%.9g,%.9g\n", static_cast<double>(p.threshold), p.worst_ulps,
+        std::fprintf(out, "%.9g,%.6g,%.9g,%.9g\n", static_cast<double>(p.threshold), p.worst_ulps,
                     static_cast<double>(p.a), static_cast<double>(p.b));
 }
 
-void print_landmarks() {
+void print_landmarks(std::FILE *out) {
     using namespace subrf_landmarks;
-    std::printf("name,value\n");
+    std::fprintf(out, "name,value\n");
     const struct {
         const char *name;
         float value;
     } marks[] = {{"last_finite_exp", LAST_FINITE_EXP},         {"first_overflowing_exp", FIRST_OVERFLOWING_EXP},
                  {"last_finite_cosh", LAST_FINITE_COSH},       {"first_infinite_cosh", FIRST_INFINITE_COSH},
                  {"subnormal_exp_below", SUBNORMAL_EXP_BELOW}};
-    for (const auto &m : marks) std::printf("%s,%.9g\n", m.name, static_cast<double>(m.value));
+    for (const auto &m : marks) std::fprintf(out, "%s,%.9g\n", m.name, static_cast<double>(m.value));
 }
 
 // Standard error, where it is a terminal: where the long runs show their
 // progress.
 std::FILE *progress_stream() { return isatty(STDERR_FILENO) != 0 ? stderr : nullptr; }
 
-void print_exhaustive(unsigned threads) {
+void print_exhaustive(std::FILE *out, unsigned threads) {
     std::FILE *progress = progress_stream();
     const auto regions =
         subrf_accuracy::exhaustive_one_argument(threads, subrf_conformance::progress_bar(progress, "every float"));
     subrf_conformance::clear_progress_bar(progress);
-    std::printf("| routine | region | floats | max error (ulps) | at input | not correctly rounded | beyond +-pi/2 |\n");
-    std::printf("|---|---|---:|---:|---|---:|---:|\n");
+    std::fprintf(out, "| routine | region | floats | max error (ulps) | at input | not correctly rounded | beyond +-pi/2 |\n");
+    std::fprintf(out, "|---|---|---:|---:|---|---:|---:|\n");
     for (const auto &r : regions) {
         const bool redupif = r.routine == "_redupif";
-        std::printf("| `%s` | %s | %llu | %.3f | %.9g [0x%08X] | %llu | %s |\n", r.routine.c_str(),
+        std::fprintf(out, "| `%s` | %s | %llu | %.3f | %.9g [0x%08X] | %llu | %s |\n", r.routine.c_str(),
                     markdown(r.region).c_str(), static_cast<unsigned long long>(r.floats), r.worst_ulps,
                     static_cast<double>(std::bit_cast<float>(r.worst_x)), r.worst_x,
                     static_cast<unsigned long long>(r.not_correctly_rounded),
@@ -158,7 +172,7 @@ std::optional<std::vector<subrf_accuracy::BoundRow>> committed_bounds() {
     return rows;
 }
 
-void print_bounds(const subrf_accuracy::SearchBudget &budget, unsigned threads) {
+void print_bounds(std::FILE *out, const subrf_accuracy::SearchBudget &budget, unsigned threads) {
     const auto start = std::chrono::steady_clock::now();
     const auto rows = subrf_accuracy::measure_bounds(budget, threads, progress_stream());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -171,7 +185,7 @@ void print_bounds(const subrf_accuracy::SearchBudget &budget, unsigned threads) 
                   budget.b_scan_points, budget.b_scan_every, budget.b_targeted, budget.a_sweep_half_width,
                   budget.b_sweep_half_width, static_cast<unsigned long long>(budget.seed));
     subrf_accuracy::write_bounds(
-        stdout,
+        out,
         {"SPDX-License-Identifier: MIT",
          "The accuracy of _redupif, _ctansf and _cchshf, in ulps of the float spacing at the true value,",
          "region by region. Written by 'subrf_accuracy bounds'; the header, the README and the tests read it.",
@@ -181,7 +195,7 @@ void print_bounds(const subrf_accuracy::SearchBudget &budget, unsigned threads) 
         rows);
 }
 
-int print_proof(const subrf_accuracy::ProofBudget &budget, unsigned threads) {
+int print_proof(std::FILE *out, const subrf_accuracy::ProofBudget &budget, unsigned threads) {
     std::string error;
     std::vector<std::string> comments;
     const auto rows = subrf_accuracy::read_bounds(SUBRF_BOUNDS_FILE, &error, &comments);
@@ -241,7 +255,7 @@ int print_proof(const subrf_accuracy::ProofBudget &budget, unsigned threads) {
                   static_cast<double>(facts->reduced_max), budget.coarseness, seconds,
                   subrf_conformance::sweep_threads(threads));
     comments.push_back(line);
-    subrf_accuracy::write_bounds(stdout, comments, proven);
+    subrf_accuracy::write_bounds(out, comments, proven);
     return 0;
 }
 
@@ -253,7 +267,7 @@ std::string json_number(double v, const char *format) {
     return text;
 }
 
-int print_at(const std::string &routine, float re, float im) {
+int print_at(std::FILE *out, const std::string &routine, float re, float im) {
     const auto rows = committed_bounds();
     if (!rows) return 1;
     const std::string region = subrf_accuracy::region_of(routine, re, im);
@@ -265,13 +279,13 @@ int print_at(const std::string &routine, float re, float im) {
     }
     const double error = subrf_accuracy::error_at(routine, re, im);
     using subrf_conformance::json_string;
-    auto field = [](const char *name, const std::string &text) {
-        std::printf("\"%s\": ", name);
-        json_string(stdout, text);
-        std::printf(", ");
+    auto field = [out](const char *name, const std::string &text) {
+        std::fprintf(out, "\"%s\": ", name);
+        json_string(out, text);
+        std::fprintf(out, ", ");
     };
     auto shown = [](float f) { return subrf_conformance::bits_text(subrf_conformance::bits_of(f)); };
-    std::printf("{");
+    std::fprintf(out, "{");
     field("routine", routine);
     field("re", shown(re));
     if (routine == "_ctansf") {
@@ -286,13 +300,13 @@ int print_at(const std::string &routine, float re, float im) {
         field("cosh", shown(c));
         field("sinh", shown(s));
     }
-    std::printf("\"error_ulps\": %s, \"bound_ulps\": %s, \"proven_ulps\": %s, ", json_number(error, "%.6g").c_str(),
+    std::fprintf(out, "\"error_ulps\": %s, \"bound_ulps\": %s, \"proven_ulps\": %s, ", json_number(error, "%.6g").c_str(),
                 row->bound_ulps ? json_number(*row->bound_ulps, "%.6f").c_str() : "null",
                 row->proven_ulps ? json_number(*row->proven_ulps, "%.6f").c_str() : "null");
     field("region", region);
-    std::printf("\"measured\": ");
-    json_string(stdout, row->method);
-    std::printf("}\n");
+    std::fprintf(out, "\"measured\": ");
+    json_string(out, row->method);
+    std::fprintf(out, "}\n");
     return 0;
 }
 
@@ -334,9 +348,59 @@ std::optional<std::string> routine_named(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace
+// What one run may ask. Time: at most about a day of one core's work (24
+// CPU hours; an hour on 24 threads), from the costs measured on one core
+// of an AMD EPYC with GCC 12 and MPFR 4.1. Memory: what the points need,
+// against what this process may take (memory_refusal).
+constexpr unsigned long MAX_SAMPLES = 1'000'000'000;   // 22 regions at 3.6 us a sample: 22 CPU hours
+constexpr unsigned long MAX_MAP_GRID = 45'000;         // 41 us a point: 2.0e9 points, 23 CPU hours
+constexpr unsigned long MAX_SWITCH_GRID = 30'000;      // 75 us a point (five tangents): 9e8 points, 19 CPU hours
+constexpr unsigned long MAX_PAIR_POINTS = 1'000'000'000;  // 2 x 17.5 us a point: 9.7 CPU hours
+// 'bounds' with the default 10^6 starts took 2,745 CPU seconds in all (915
+// s on 3 threads); ten times as many starts stay within 7.6 CPU hours even
+// were all of it the starts'.
+constexpr unsigned long MAX_STARTS = 10'000'000;
+constexpr unsigned long MAX_THREADS = 4096;
+// Besides the points: the program, MPFR's caches, each thread's stack.
+constexpr double MEMORY_HEADROOM = 256.0 * (1 << 20);
 
-int main(int argc, char **argv) {
+// The memory this process may take: the least of the machine's memory and
+// the address-space and data limits, with what limits it.
+struct MemoryLimit {
+    double bytes;
+    const char *what;
+};
+MemoryLimit memory_limit() {
+    MemoryLimit limit{static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGE_SIZE)),
+                      "the machine's memory"};
+    const struct {
+        int resource;
+        const char *what;
+    } limits[] = {{RLIMIT_AS, "its address-space limit"}, {RLIMIT_DATA, "its data limit"}};
+    for (const auto &l : limits) {
+        struct rlimit r {};
+        if (getrlimit(l.resource, &r) == 0 && r.rlim_cur != RLIM_INFINITY &&
+            static_cast<double>(r.rlim_cur) < limit.bytes)
+            limit = {static_cast<double>(r.rlim_cur), l.what};
+    }
+    return limit;
+}
+
+// Refuses a count whose points this process cannot hold: exit status 2
+// and one line with the need and the limit, or 0.
+int memory_refusal(const char *mode, const char *what, unsigned long count, double points, std::size_t bytes_each) {
+    const double need = points * static_cast<double>(bytes_each);
+    const MemoryLimit limit = memory_limit();
+    if (need + MEMORY_HEADROOM <= limit.bytes) return 0;
+    std::fprintf(stderr,
+                 "subrf_accuracy: %s: %s %lu needs %.1f GB for its %.0f points, more than the %.1f GB this process "
+                 "may take (%s)\n",
+                 mode, what, count, need / 1e9, points, limit.bytes / 1e9, limit.what);
+    return 2;
+}
+
+// Runs the mode that argv names, its output to `output`.
+int run(int argc, char **argv, subrf_accuracy::Output &output) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
     Arguments args{argc, argv};
     // What is left after a mode has read all it takes is refused.
@@ -345,40 +409,50 @@ int main(int argc, char **argv) {
         std::snprintf(message, sizeof message, "%s: extra argument", mode_name);
         return refuse(message, argv[args.next]);
     };
+    // Once the command line is taken, the output is opened before the work.
+    auto opened = [&]() -> std::FILE * { return output.open() ? output.file() : nullptr; };
     if (mode == "help" || mode == "--help" || mode == "-h") {
         if (args.more()) return extra("help");
-        std::fputs(USAGE, stdout);
+        std::FILE *out = opened();
+        if (out == nullptr) return subrf_cli::EXIT_WRITE_ERROR;
+        std::fputs(USAGE, out);
         return 0;
     }
     if (mode == "bounds") {
         subrf_accuracy::SearchBudget budget;
-        const auto starts = args.whole("bounds: STARTS", 1, 1'000'000'000, budget.starts);
+        const auto starts = args.whole("bounds: STARTS", 1, MAX_STARTS, budget.starts);
         if (!starts) return 2;
-        const auto threads = args.whole("bounds: THREADS", 0, 4096, 0);
+        const auto threads = args.whole("bounds: THREADS", 0, MAX_THREADS, 0);
         if (!threads) return 2;
         if (args.more()) return extra("bounds");
         budget.starts = *starts;
-        print_bounds(budget, static_cast<unsigned>(*threads));
+        std::FILE *out = opened();
+        if (out == nullptr) return subrf_cli::EXIT_WRITE_ERROR;
+        print_bounds(out, budget, static_cast<unsigned>(*threads));
         return 0;
     }
     if (mode == "prove") {
         const auto coarseness = args.whole("prove: COARSENESS", 0, 23, 0);
         if (!coarseness) return 2;
-        const auto threads = args.whole("prove: THREADS", 0, 4096, 0);
+        const auto threads = args.whole("prove: THREADS", 0, MAX_THREADS, 0);
         if (!threads) return 2;
         subrf_accuracy::ProofBudget budget;
         if (args.more()) budget.only = argv[args.next++];
         if (args.more()) return extra("prove");
         budget.coarseness = static_cast<unsigned>(*coarseness);
-        return print_proof(budget, static_cast<unsigned>(*threads));
+        std::FILE *out = opened();
+        if (out == nullptr) return subrf_cli::EXIT_WRITE_ERROR;
+        return print_proof(out, budget, static_cast<unsigned>(*threads));
     }
     if (mode == "table" || mode == "statements") {
         if (args.more()) return extra(argv[1]);
         const auto rows = committed_bounds();
         if (!rows) return 1;
-        if (mode == "table") std::fputs(subrf_accuracy::markdown_table(*rows).c_str(), stdout);
+        std::FILE *out = opened();
+        if (out == nullptr) return subrf_cli::EXIT_WRITE_ERROR;
+        if (mode == "table") std::fputs(subrf_accuracy::markdown_table(*rows).c_str(), out);
         else
-            for (const auto &line : subrf_accuracy::header_statements(*rows)) std::printf("%s\n", line.c_str());
+            for (const auto &line : subrf_accuracy::header_statements(*rows)) std::fprintf(out, "%s\n", line.c_str());
         return 0;
     }
     if (mode == "at") {
@@ -393,43 +467,96 @@ int main(int argc, char **argv) {
             if (!subrf_cli::parse_number(argv[i])) return refuse("at: not a float:", argv[i]);
         const float re = *subrf_cli::parse_number(argv[3]);
         const float im = complex_input ? *subrf_cli::parse_number(argv[4]) : 0.0f;
-        return print_at(*routine, re, im);
+        std::FILE *out = opened();
+        if (out == nullptr) return subrf_cli::EXIT_WRITE_ERROR;
+        return print_at(out, *routine, re, im);
     }
     if (mode == "exhaustive") {
-        const auto threads = args.whole("exhaustive: THREADS", 0, 4096, 0);
+        const auto threads = args.whole("exhaustive: THREADS", 0, MAX_THREADS, 0);
         if (!threads) return 2;
         if (args.more()) return extra("exhaustive");
-        print_exhaustive(static_cast<unsigned>(*threads));
+        std::FILE *out = opened();
+        if (out == nullptr) return subrf_cli::EXIT_WRITE_ERROR;
+        print_exhaustive(out, static_cast<unsigned>(*threads));
         return 0;
     }
     if (mode == "landmarks") {
         if (args.more()) return extra("landmarks");
-        print_landmarks();
+        std::FILE *out = opened();
+        if (out == nullptr) return subrf_cli::EXIT_WRITE_ERROR;
+        print_landmarks(out);
         return 0;
     }
     if (mode == "map" || mode == "pair" || mode == "switch") {
         if (!args.more()) return refuse("a GRID or POINTS count must follow", argv[1]);
-        const auto count = args.whole(mode == "pair" ? "POINTS" : "GRID", 2, 100'000, 0);
+        const bool pair = mode == "pair";
+        const char *what = pair ? "POINTS" : "GRID";
+        char name[32];
+        std::snprintf(name, sizeof name, "%s: %s", argv[1], what);
+        const auto count = args.whole(name, 2, pair ? MAX_PAIR_POINTS : mode == "map" ? MAX_MAP_GRID : MAX_SWITCH_GRID, 0);
         if (!count) return 2;
-        const auto threads = args.whole("THREADS", 0, 4096, 0);
+        const auto threads = args.whole("THREADS", 0, MAX_THREADS, 0);
         if (!threads) return 2;
         if (args.more()) return extra(argv[1]);
+        // The points are held until all are measured: the pair's 2 x
+        // POINTS, a map's GRID^2 of them, the switch's GRID^2 of five
+        // errors each.
+        const double n2 = static_cast<double>(*count) * static_cast<double>(*count);
+        const int refused = pair ? memory_refusal("pair", what, *count, 2.0 * static_cast<double>(*count),
+                                                  sizeof(subrf_accuracy::PairPoint))
+                            : mode == "map" ? memory_refusal("map", what, *count, n2, sizeof(subrf_accuracy::DenominatorPoint))
+                                            : memory_refusal("switch", what, *count, n2, 5 * sizeof(double));
+        if (refused != 0) return refused;
+        std::FILE *out = opened();
+        if (out == nullptr) return subrf_cli::EXIT_WRITE_ERROR;
         const auto n = static_cast<unsigned>(*count);
         const auto t = static_cast<unsigned>(*threads);
-        if (mode == "map") print_map(n, t);
-        else if (mode == "pair") print_pair(n, t);
-        else print_switch(n, t);
+        if (mode == "map") print_map(out, n, t);
+        else if (pair) print_pair(out, n, t);
+        else print_switch(out, n, t);
         return 0;
     }
     // No mode: the sampled report, whose first argument is a number.
     args.next = 1;
     if (args.more() && !parse_whole_number(argv[1], 0, ~0ul))
         return refuse("not a mode or a sample count:", argv[1]);
-    const auto samples = args.whole("SAMPLES_PER_REGION", 1, 1'000'000'000'000, 1'000'000);
+    const auto samples = args.whole("SAMPLES_PER_REGION", 1, MAX_SAMPLES, 1'000'000);
     if (!samples) return 2;
-    const auto threads = args.whole("THREADS", 0, 4096, 0);
+    const auto threads = args.whole("THREADS", 0, MAX_THREADS, 0);
     if (!threads) return 2;
     if (args.more()) return extra("the report");
-    print_table(*samples, static_cast<unsigned>(*threads));
+    std::FILE *out = opened();
+    if (out == nullptr) return subrf_cli::EXIT_WRITE_ERROR;
+    print_table(out, *samples, static_cast<unsigned>(*threads));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    // --out FILE, wherever it stands, is taken out before the mode's own
+    // arguments are read.
+    std::string target;
+    std::vector<char *> kept{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--out") {
+            kept.push_back(argv[i]);
+            continue;
+        }
+        if (i + 1 == argc) return refuse("--out needs a FILE after", argv[i]);
+        if (!target.empty()) return refuse("--out is given once; again with", argv[i + 1]);
+        target = argv[++i];
+        if (target.empty()) return refuse("--out needs a FILE, not", target);
+        if (const auto why = subrf_accuracy::unusable_target(target))
+            return refuse(("--out: " + *why + ":").c_str(), target);
+    }
+    subrf_accuracy::Output output(target);
+    int status = 0;
+    try {
+        status = run(static_cast<int>(kept.size()), kept.data(), output);
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "subrf_accuracy: out of memory\n");
+        status = 1;
+    }
+    return output.finish(status);
 }

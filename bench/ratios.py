@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs the benchmark and prints a table of ratios: each routine's median
-time over its baseline's median time, from the same run. Below 1 means the
-routine is faster. Where the run takes the array entry points (the
-benchmarks named array/...), a table of them comes before it: each path,
-per element, over the loop of the scalar routine and over the loop of a
-user's alternative, with the share of idle lanes in _ctansf's blocks; with
---filter '^array/' that table is the only one. The first line names what the ratios depend on: the CPU's model name,
+"""Runs the benchmark and prints tables of ratios, each where the run has
+its benchmarks (--filter '^array/' gives the first alone): first the array
+entry points on each path, per element, over the loop of the scalar
+routine and over the loop of a user's alternative, with the share of idle
+lanes in _ctansf's blocks; then each routine's median time over its
+baseline's median time, from the same run. Below 1 means the routine is
+faster. The first line names what the ratios depend on: the CPU's model name,
 vendor, family, model and stepping, the compiler and the C library with
 their versions, and the exponential's path.
 

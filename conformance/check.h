@@ -78,6 +78,9 @@ struct CheckReport {
     // _cchshf once on each, and those this build or CPU lacks.
     std::vector<const char *> paths_checked;
     std::vector<const char *> paths_skipped;
+    // Of those, the ones this build has and this CPU does not run: what a
+    // pass did not cover.
+    std::vector<const char *> paths_not_run;
     std::vector<CaseFinding> cases;
     std::vector<SweepFinding> sweeps;
     std::vector<ArrayPathFinding> array_paths;

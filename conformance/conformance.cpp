@@ -571,9 +571,10 @@ void on_each_path(Visit visit) {
     subrf_internal::take_exp_path(own);
 }
 
-std::vector<const char *> paths_lacking() {
+std::vector<const char *> paths_lacking(bool built_only = false) {
     std::vector<const char *> names;
     for (const NamedPath &p : EXP_PATHS) {
+        if (built_only && !subrf_internal::exp_path_built(p.path)) continue;
         if (!subrf_internal::exp_path_available(p.path)) names.push_back(p.name);
     }
     return names;
@@ -584,7 +585,7 @@ void on_each_path(Visit visit) {
     visit("the shared library's own choice");
 }
 
-std::vector<const char *> paths_lacking() { return {}; }
+std::vector<const char *> paths_lacking(bool = false) { return {}; }
 #endif
 
 }  // namespace
@@ -829,6 +830,7 @@ CheckReport run_check_cases() {
     report.cases = check_cases();
     on_each_path([&](const char *path) { report.paths_checked.push_back(path); });
     report.paths_skipped = paths_lacking();
+    report.paths_not_run = paths_lacking(true);
     settle_verdict(report);
     return report;
 }
@@ -973,22 +975,58 @@ void print_check_cases(std::FILE *out, const CheckReport &report) {
     }
 }
 
-void print_check_sweeps(std::FILE *out, const CheckReport &report) {
-    // A sweep left out is named in the verdict, so that a pass never
-    // reads as covering it.
-    std::string left_out;
-    for (const SweepFinding &f : report.sweeps) {
-        print_sweep(out, f);
-        if (f.skipped) left_out += std::string(left_out.empty() ? "" : " and the ") + f.routine;
+namespace {
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string> &names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
     }
+    return text;
+}
+
+// What the check did not run, each kind with why, as the verdict names it:
+// "avx2 and avx512 (this CPU does not run them); the cchshf sweep (...)".
+// Empty when everything ran.
+std::string skipped_text(const CheckReport &report) {
+    std::vector<std::string> paths;
+    for (const ArrayPathFinding &f : report.array_paths)
+        if (!f.runs) paths.push_back(f.path);
+    std::vector<std::string> exponentials;
+    for (const char *path : report.paths_not_run) exponentials.push_back(std::string("the exponential on ") + path);
+    std::vector<std::string> sweeps;
+    for (const SweepFinding &f : report.sweeps) {
+        const std::string name = std::string("the ") + f.routine + " sweep";
+        if (f.skipped && std::find(sweeps.begin(), sweeps.end(), name) == sweeps.end()) sweeps.push_back(name);
+    }
+    std::string text;
+    auto add = [&](const std::vector<std::string> &names, const char *why) {
+        if (names.empty()) return;
+        if (!text.empty()) text += "; ";
+        text += listed(names) + " (" + why + ")";
+    };
+    add(paths, paths.size() == 1 ? "this CPU does not run it" : "this CPU does not run them");
+    add(exponentials, "this CPU does not have them");
+    add(sweeps, "its results follow the platform");
+    return text;
+}
+
+}  // namespace
+
+void print_check_sweeps(std::FILE *out, const CheckReport &report) {
+    for (const SweepFinding &f : report.sweeps) print_sweep(out, f);
     for (const ArrayPathFinding &f : report.array_paths) print_array_path(out, f);
+    // What did not run is named in the verdict, so that a pass never reads
+    // as covering it.
+    const std::string skipped = skipped_text(report);
     if (!report.pass)
         std::fprintf(out, "verdict: FAIL, this build does not give the specified bits\n");
-    else if (left_out.empty())
+    else if (skipped.empty())
         std::fprintf(out, "verdict: PASS, this build gives the specified bits\n");
     else
-        std::fprintf(out, "verdict: PASS for what was checked; the %s sweep was left out, its results "
-                          "following the platform\n", left_out.c_str());
+        std::fprintf(out, "verdict: PASS for what was checked; skipped: %s\n", skipped.c_str());
 }
 
 void print_check(std::FILE *out, const CheckReport &report) {
@@ -1045,6 +1083,12 @@ void json_digest(std::FILE *out, std::optional<std::uint64_t> digest) {
     }
 }
 
+// A finding that did not run has not passed: its "pass" is null.
+const char *json_pass(bool skipped, bool pass) {
+    if (skipped) return "null";
+    return pass ? "true" : "false";
+}
+
 }  // namespace
 
 void print_check_json(std::FILE *out, const CheckReport &report, const BuildDescription &build) {
@@ -1060,6 +1104,8 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
     json_names(out, report.paths_checked);
     std::fprintf(out, ",\n  \"paths_skipped\": ");
     json_names(out, report.paths_skipped);
+    std::fprintf(out, ",\n  \"paths_not_run\": ");
+    json_names(out, report.paths_not_run);
     std::fprintf(out, ",\n");
     std::fprintf(out, "  \"findings\": [\n");
     bool first = true;
@@ -1098,7 +1144,7 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
                      static_cast<unsigned long long>(f.odd_failures),
                      static_cast<unsigned long long>(f.class_failures),
                      static_cast<unsigned long long>(f.range_failures), f.skipped ? "true" : "false",
-                     f.pass ? "true" : "false");
+                     json_pass(f.skipped, f.pass));
         json_path(out, f.path);
         std::fprintf(out, "}");
     }
@@ -1130,14 +1176,14 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
             }
             std::fprintf(out, ", \"expected_digest\": ");
             json_digest(out, w.expected_digest);
-            std::fprintf(out, ", \"skipped\": %s, \"pass\": %s}", w.skipped ? "true" : "false", w.pass ? "true" : "false");
+            std::fprintf(out, ", \"skipped\": %s, \"pass\": %s}", w.skipped ? "true" : "false", json_pass(w.skipped, w.pass));
         }
         std::fprintf(out, "], \"scalar_loops\": [");
         for (std::size_t i = 0; i < f.scalar_loops.size(); ++i) {
             std::fprintf(out, "%s", i == 0 ? "" : ", ");
             json_string(out, f.scalar_loops[i]);
         }
-        std::fprintf(out, "], \"pass\": %s}", f.pass ? "true" : "false");
+        std::fprintf(out, "], \"skipped\": %s, \"pass\": %s}", f.runs ? "false" : "true", json_pass(!f.runs, f.pass));
     }
     std::fprintf(out, "\n  ],\n  \"verdict\": \"%s\"\n}\n", report.pass ? "PASS" : "FAIL");
 }

@@ -25,6 +25,9 @@ float _half_expf(float x);
 // process starts on the fused path where CPUID reports FMA. For the tests
 // and the check, which run each path; the results are the same on both.
 bool exp_path_available(ExpPath path);
+// Whether this build has the path at all, whatever the CPU (the fused one:
+// x86-64 with the library's own functions).
+bool exp_path_built(ExpPath path);
 ExpPath exp_path_taken();
 bool take_exp_path(ExpPath path);
 

@@ -387,6 +387,7 @@ float _sinhf(float x) {
 
 // The paths, for the tests and the check to run each.
 #if SUBRF_FUSED_PATH && !SUBRF_HOST_LIBM
+bool exp_path_built(ExpPath) { return true; }
 bool exp_path_available(ExpPath path) { return path == ExpPath::separate || cpu_has_fma(); }
 ExpPath exp_path_taken() { return fused_path_taken() ? ExpPath::fused : ExpPath::separate; }
 bool take_exp_path(ExpPath path) {
@@ -395,6 +396,7 @@ bool take_exp_path(ExpPath path) {
     return true;
 }
 #else
+bool exp_path_built(ExpPath path) { return path == ExpPath::separate; }
 bool exp_path_available(ExpPath path) { return path == ExpPath::separate; }
 ExpPath exp_path_taken() { return ExpPath::separate; }
 bool take_exp_path(ExpPath path) { return exp_path_available(path); }

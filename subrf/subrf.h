@@ -21,12 +21,14 @@
  * platform's expf, coshf or sinhf sets it).
  *
  * Every routine is reentrant and thread-safe: no locks, no allocation,
- * and no call into the C library. The only state is two choices of
- * speed, each made once per process from what the CPU reports and kept in
- * an atomic: on x86-64, the exponential's path (fused multiply-adds where
- * the CPU has them), at the first call that takes the exponential; on
- * x86-64 and AArch64, the array entry points' path, at their first call
- * from any thread. Either choice gives the same bits.
+ * no call into the C library but the block copies (memcpy) a compiler
+ * may emit for a copy whose length is known only at run time (and, in a
+ * SUBRF_HOST_LIBM build, its expf, coshf, sinhf and exp), and no state
+ * but two choices of
+ * instructions, each made once, at the first call from any thread that
+ * needs it, and kept in an atomic: the array entry points' path (x86-64
+ * and AArch64), and on x86-64 whether the exponential under _cchshf takes
+ * the CPU's FMA. Neither changes a result's bits.
  */
 #ifndef SUBRF_H
 #define SUBRF_H
@@ -42,7 +44,9 @@
 #define SUBRF_VERSION_PATCH 0
 #define SUBRF_VERSION (SUBRF_VERSION_MAJOR * 10000 + SUBRF_VERSION_MINOR * 100 + SUBRF_VERSION_PATCH)
 
-/* The library is built with hidden visibility; only these are exported.
+/* The library is built with hidden visibility; only these are exported,
+ * and beside them four hooks, subrf_internal_*, through which the tests
+ * and `subrf check` run each array path (declared in no installed header).
  * Windows has no ELF visibility, and the library is static there. */
 #if defined(__GNUC__) && !defined(_WIN32)
 #define SUBRF_API __attribute__((visibility("default")))

@@ -16,7 +16,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -613,6 +612,20 @@ extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x,
     cchshf_scalar_loop(n, x, cosh_x, sinh_x);
 }
 
+namespace {
+
+// The names compared character by character: the library calls nothing of
+// the C library's, strcmp included.
+bool is_named(const char *routine, const char *name) {
+    while (*name != '\0' && *routine == *name) {
+        ++routine;
+        ++name;
+    }
+    return *routine == *name;
+}
+
+}  // namespace
+
 // Not part of the interface: the tests and 'subrf check' run every path
 // this CPU can, through these. They are exported so that a shared
 // library's tool reaches them too, and declared only beside the check.
@@ -624,23 +637,11 @@ extern "C" SUBRF_API int subrf_internal_array_path_runs(int path) {
     return path >= 0 && path < PATH_COUNT && cpu_runs(static_cast<Path>(path));
 }
 
-// Compared here, not by strcmp: the library calls nothing of the C
-// library's, and the tests hold its objects to that.
-namespace {
-bool is_named(const char *routine, const char *name) {
-    while (*routine != '\0' && *routine == *name) {
-        ++routine;
-        ++name;
-    }
-    return *routine == *name;
-}
-}  // namespace
-
 // How many elements the path takes at once for the routine ("redupif",
 // "ctansf" or "cchshf"): 1 where it takes the loop of the scalar routine,
 // 0 for no such path or routine.
 extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *routine) {
-    if (path < 0 || path >= PATH_COUNT) return 0;
+    if (path < 0 || path >= PATH_COUNT || routine == nullptr) return 0;
     const bool lanes = is_named(routine, "redupif") || is_named(routine, "ctansf") ||
                        (is_named(routine, "cchshf") && !SUBRF_HOST_LIBM);
     if (!lanes) return is_named(routine, "cchshf") ? 1 : 0;

@@ -25,8 +25,6 @@ namespace {
 using subrf_conformance::bits_of;
 using subrf_conformance::float_of;
 
-constexpr int EXIT_USAGE = 2;
-
 constexpr const char *USAGE =
     "usage:\n"
     "  subrf                       same as 'subrf check'\n"
@@ -235,6 +233,16 @@ Outcome check_request(const Streams &io, int count, char **args) {
 }
 
 }  // namespace
+
+bool close_standard_output(const char *program) {
+    errno = 0;
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int flush_errno = errno;
+    if (std::fclose(stdout) == 0 && written) return true;
+    const int error = flush_errno != 0 ? flush_errno : errno;
+    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(error != 0 ? error : EIO));
+    return false;
+}
 
 Outcome run(int argc, char **argv, std::FILE *out, std::FILE *err) {
     const Streams io{out, err};

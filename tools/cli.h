@@ -11,6 +11,16 @@
 
 namespace subrf_cli {
 
+// A refused command line: its one line is on standard error.
+inline constexpr int EXIT_USAGE = 2;
+// Output that did not reach its file is a failure of its own: a verdict or
+// a table lost on a full disk must not read as a success.
+inline constexpr int EXIT_WRITE_ERROR = 3;
+
+// Flushes and closes standard output: true, or false with one line
+// "PROGRAM: write error: REASON" on standard error.
+bool close_standard_output(const char *program);
+
 // Decimal or hex-float, rounded once to the nearest float; inf and nan; or
 // the bits of a float as "bits:" and one to eight hex digits. Nothing else:
 // no leading space, no trailing characters, no finite value beyond the

@@ -4,17 +4,11 @@
 #include "cli.h"
 #include "check.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
-
-// Output that did not reach its file is a failure of its own: a verdict
-// lost on a full disk must not read as a pass.
-constexpr int EXIT_WRITE_ERROR = 3;
 
 // What the JSON report says of this build.
 const subrf_conformance::BuildDescription BUILD{SUBRF_VERSION_TEXT, SUBRF_COMPILER_TEXT, SUBRF_TARGET_TEXT};
@@ -41,14 +35,9 @@ int run_check(const subrf_cli::CheckRequest &request) {
 
 int main(int argc, char **argv) {
     const subrf_cli::Outcome outcome = subrf_cli::run(argc, argv, stdout, stderr);
+    // A refused command line wrote nothing to standard output, and its
+    // status says what went wrong, closed output or not.
+    if (!outcome.check && outcome.status == subrf_cli::EXIT_USAGE) return outcome.status;
     const int status = outcome.check ? run_check(*outcome.check) : outcome.status;
-    errno = 0;
-    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    const int flush_errno = errno;
-    if (std::fclose(stdout) != 0 || !written) {
-        const int error = flush_errno != 0 ? flush_errno : errno;
-        std::fprintf(stderr, "subrf: write error: %s\n", std::strerror(error != 0 ? error : EIO));
-        return EXIT_WRITE_ERROR;
-    }
-    return status;
+    return subrf_cli::close_standard_output("subrf") ? status : subrf_cli::EXIT_WRITE_ERROR;
 }

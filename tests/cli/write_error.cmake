@@ -1,8 +1,18 @@
 # SPDX-License-Identifier: MIT
-# The tool's output cannot be written: to /dev/full, or to a closed
+# A tool's output cannot be written: to /dev/full, or to a closed
 # standard output. It must say so and exit with 3, whatever the command:
-#   cmake -DTOOL=... -DARGS=a|b -DHOW=full|closed -P write_error.cmake
+#   cmake -DTOOL=... -DARGS=a|b -DHOW=full|closed [-DNAME=subrf_accuracy]
+#     [-DEXIT=2 -DSTDERR=regex] -P write_error.cmake
+# EXIT and STDERR stand for another outcome: a refused command line exits
+# with 2 and its own line however standard output is.
 string(REPLACE "|" ";" args "${ARGS}")
+if(NOT DEFINED NAME)
+  set(NAME subrf)
+endif()
+if(NOT DEFINED EXIT)
+  set(EXIT 3)
+  set(STDERR "^${NAME}: write error: [^\n]+\n$")
+endif()
 if(HOW STREQUAL "full")
   execute_process(COMMAND ${TOOL} ${args} OUTPUT_FILE /dev/full
     RESULT_VARIABLE status ERROR_VARIABLE err)
@@ -12,9 +22,9 @@ else()
     RESULT_VARIABLE status ERROR_VARIABLE err)
 endif()
 message("exit ${status}\nstderr:\n${err}")
-if(NOT status STREQUAL "3")
-  message(FATAL_ERROR "exit status ${status}, want 3")
+if(NOT status STREQUAL "${EXIT}")
+  message(FATAL_ERROR "exit status ${status}, want ${EXIT}")
 endif()
-if(NOT err MATCHES "^subrf: write error: ")
-  message(FATAL_ERROR "no write error reported")
+if(NOT err MATCHES "${STDERR}")
+  message(FATAL_ERROR "stderr does not match '${STDERR}'")
 endif()

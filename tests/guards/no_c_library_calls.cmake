@@ -1,31 +1,38 @@
 # SPDX-License-Identifier: MIT
-# The library's objects call nothing outside themselves: every symbol that
-# one of them leaves undefined is an entry point that another defines (the
-# array code's loops call the scalar routines), as docs/vendoring.md says:
-#   cmake -DNM=... -DLIBRARY=libsubrf.a -P no_c_library_calls.cmake
-execute_process(COMMAND ${NM} -u ${LIBRARY} RESULT_VARIABLE status OUTPUT_VARIABLE undefined)
-execute_process(COMMAND ${NM} --defined-only ${LIBRARY} RESULT_VARIABLE defined_status OUTPUT_VARIABLE defined)
-if(NOT status EQUAL 0 OR NOT defined_status EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+# Fails if the objects call a function of the C library's, or of any
+# library but their own and the compiler's run-time helpers (whose names
+# begin with two underscores: libgcc's, compiler-rt's, the sanitizers'),
+# the block copies aside.
+#   cmake -DNM=... "-DOBJECTS=a.o;b.o" [-DALLOW=expf,coshf] -P no_c_library_calls.cmake
+# ALLOW names what a build is meant to call or refer to (a clang build
+# under UBSan: its function type information; SUBRF_HOST_LIBM: the
+# platform's expf, coshf, sinhf and exp).
+cmake_policy(SET CMP0057 NEW)
+string(REPLACE "," ";" ALLOW "${ALLOW}")
+execute_process(COMMAND ${NM} -u ${OBJECTS} RESULT_VARIABLE status OUTPUT_VARIABLE listing)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} -u ${OBJECTS} failed")
 endif()
-string(REGEX MATCHALL "[ \t]U [^\n]+" references "${undefined}")
-list(TRANSFORM references REPLACE "^[ \t]U " "")
-list(REMOVE_DUPLICATES references)
-message("undefined in the library's objects: ${references}")
-set(outside "")
-foreach(symbol IN LISTS references)
-  if(NOT defined MATCHES "\n[0-9a-fA-F]+ T ${symbol}\n")
-    list(APPEND outside "${symbol}")
+message("undefined symbols:\n${listing}")
+string(REGEX MATCHALL "U [^ \n]+" undefined "${listing}")
+set(foreign "")
+foreach(entry IN LISTS undefined)
+  string(SUBSTRING "${entry}" 2 -1 name)
+  # The library's own entry points, called from its other source; the
+  # compiler's helpers; the linker's own table of a position-independent
+  # 32-bit x86 or PowerPC object; and the block copies that GCC and clang
+  # may emit on any target, freestanding included, for a copy of a
+  # length known only at run time (the arrays' last partial block, where
+  # the target does not inline it) or under the sanitizers.
+  if(name MATCHES "^(_redupif|_ctansf|_cchshf|subrf_[a-z_]+|__.*|_GLOBAL_OFFSET_TABLE_|\\.TOC\\.|memcpy|memmove|memset)$")
+    continue()
   endif()
+  if(name IN_LIST ALLOW)
+    continue()
+  endif()
+  list(APPEND foreign ${name})
 endforeach()
-if(outside)
-  message(FATAL_ERROR "the library calls what it does not define: ${outside}")
-endif()
-if(NOT references STREQUAL "")
-  foreach(entry _redupif _ctansf _cchshf)
-    list(REMOVE_ITEM references ${entry})
-  endforeach()
-  if(references)
-    message(FATAL_ERROR "the objects call each other through more than the scalar entry points: ${references}")
-  endif()
+if(foreign)
+  list(JOIN foreign ", " foreign)
+  message(FATAL_ERROR "calls of the C library or another library: ${foreign}")
 endif()
