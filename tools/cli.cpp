@@ -41,7 +41,7 @@ constexpr const char *USAGE =
     "  subrf ctansf RE IM          the series for cosh 2|IM| - cos(reduced 2|RE|)\n"
     "  subrf cchshf X...           cosh X and sinh X, for each X\n"
     "  subrf version               the library's version (also --version)\n"
-    "  subrf help                  this text (also --help)\n"
+    "  subrf help                  this text (also --help, -h)\n"
     "numbers: decimal (3, -1e10, inf, nan), hex-float (0x1.921fb6p+1), or the\n"
     "bits of a float as 'bits:' and up to 8 hex digits (bits:40490FDB).\n"
     "Decimal and hex-float round to the nearest float; a finite value beyond\n"
