@@ -508,6 +508,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
         }
     }
     std::vector<Point> targeted;
+    std::vector<Point> targeted_b;  // the b next to powers of two, and the worst b against many a
     std::vector<Point> far_starts;
     if (r.kind != Kind::line) {
         std::vector<float> held;
@@ -555,12 +556,12 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
                             : (i & 1) && band ? beyond_half_pi_pool()[target_g() % beyond_half_pi_pool().size()]
                                               : draw(r, target_g).a;
             const Point t = b_below_powers_of_two(r, a, &evaluations);
-            if (t.error >= 0.0) keep_if_among_worst(targeted, t, TARGETED_CLIMBS);
+            if (t.error >= 0.0) keep_if_among_worst(targeted_b, t, TARGETED_CLIMBS);
         }
         for (const std::vector<Point> *points : {&scanned, &scanned_far})
             for (std::size_t i = 0; i < std::min<std::size_t>(points->size(), 2); ++i) {
                 const Point t = against_many_a(r, (*points)[i].b, budget.a_against_worst_b, target_g, &evaluations);
-                if (t.error >= 0.0) keep_if_among_worst(targeted, t, TARGETED_CLIMBS);
+                if (t.error >= 0.0) keep_if_among_worst(targeted_b, t, TARGETED_CLIMBS);
             }
         for (std::size_t i = 0; i < std::min(scanned.size(), REFINED_STARTS); ++i) worst_starts.push_back(scanned[i]);
         for (std::size_t i = 0; i < std::min(scanned_far.size(), REFINED_FAR_SCANNED); ++i)
@@ -572,7 +573,9 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     std::vector<Point> refined = worst_starts;
     refined.insert(refined.end(), far_starts.begin(), far_starts.end());
     std::vector<Point> climbed;
-    for (std::size_t i = 0; i < targeted.size(); ++i) (i < TARGETED_CLIMBS / 2 ? refined : climbed).push_back(targeted[i]);
+    for (const std::vector<Point> *points : {&targeted, &targeted_b})
+        for (std::size_t i = 0; i < points->size(); ++i)
+            (i < TARGETED_CLIMBS / 2 ? refined : climbed).push_back((*points)[i]);
     Point best;
     std::vector<Point> found;
     for (const Point &start : refined) {
