@@ -322,6 +322,72 @@ TEST(Prove, TheAnalysisHoldsWhereTheTrueValueLiesJustBelowAPowerOfTwo) {
     EXPECT_GT(inputs, 300);
 }
 
+// Inputs where the reduction carries the value across a power of two: the
+// reduced float x gives cosh y - cos x at or above 2^k while the true x*
+// gives a value below it, so that the unit is half the one at x. A bound
+// that took its unit at x, and not at the lowest x* the reduction allows,
+// would be half of what it must be there. For seeded a with a nonzero
+// multiple, the floats of b around each power of two the domain's y
+// reaches, every one that straddles kept.
+struct Straddling {
+    float a, b;
+};
+
+std::vector<Straddling> straddling_a_power_of_two(const subrf_accuracy::ProofDomain &d, std::mt19937_64 &g) {
+    constexpr double PI = 3.14159265358979323846;
+    constexpr int WINDOW = 64;  // floats of b either side of the power
+    std::vector<Straddling> out;
+    const bool pole = d.name == "near the poles";
+    for (int i = 0; i < 64; ++i) {
+        float a = f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+        if (pole)
+            a = static_cast<float>((std::floor(a / PI) + 0.5) * PI +
+                                   std::uniform_real_distribution<double>(-0.07, 0.07)(g));
+        const float t = std::fabs(a + a), x = reduced_x(a);
+        if (x > d.x_max || x == t) continue;
+        const auto r = subrf_accuracy::minus_multiple_of_pi(t, subrf_accuracy::multiple_of(t));
+        const double cos_true = std::cos(r.hi) - std::sin(r.hi) * r.lo;  // cos is even: the sign plays no part
+        const double cos_float = std::cos(static_cast<double>(x));
+        if (!(cos_true > cos_float)) continue;  // the value at x* is then the smaller
+        const double lowest = std::cosh(static_cast<double>(d.y_lo)) - cos_true;
+        const double highest = std::cosh(static_cast<double>(d.y_hi)) - cos_true;
+        for (int k = std::ilogb(std::max(lowest, 0x1p-149)); k <= std::ilogb(highest); ++k) {
+            const double power = std::ldexp(1.0, k);
+            if (power + cos_true < 1.0) continue;
+            const auto b0 = static_cast<float>(0.5 * std::acosh(power + cos_true));
+            for (int j = -WINDOW; j <= WINDOW; ++j) {
+                const float b = f(bits(b0) + static_cast<std::uint32_t>(j));
+                const double y = static_cast<double>(y_of(b));
+                if (y < static_cast<double>(d.y_lo) || y > static_cast<double>(d.y_hi)) continue;
+                if (std::cosh(y) - cos_true < power && std::cosh(y) - cos_float >= power) out.push_back({a, b});
+            }
+        }
+    }
+    return out;
+}
+
+TEST(Prove, TheUnitIsTakenBelowTheTrueValueWhereTheReductionCrossesAPowerOfTwo) {
+    const auto rows = committed_bounds();
+    const auto facts = facts_of(rows);
+    const auto model = subrf_accuracy::ctansf_series_model();
+    std::mt19937_64 g(31);
+    int inputs = 0;
+    double closest = 0.0;  // the largest error / bound
+    for (const auto &d : subrf_accuracy::proof_domains(facts)) {
+        if (d.line) continue;
+        for (const auto &[a, b] : straddling_a_power_of_two(d, g)) {
+            ++inputs;
+            const double error = subrf_accuracy::ctansf_error_at(a, b);
+            expect_own_box_bounds(d, model, facts, a, b, error);
+            const float x = reduced_x(a), y = y_of(b);
+            closest = std::max(closest, error / subrf_accuracy::point_bound(model, facts, x, y));
+        }
+    }
+    EXPECT_GT(inputs, 50);
+    // Some input comes near its bound, so that a bound of half as much fails.
+    EXPECT_GT(closest, 0.55);
+}
+
 // Planted changes: a later stop and a wrong factorial step each make the
 // model differ from the routine, and move the proven bound of a band.
 TEST(Prove, PlantedChangesToTheLoopMoveTheBound) {
