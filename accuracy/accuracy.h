@@ -99,6 +99,11 @@ struct SearchBudget {
     std::uint32_t b_scan_points = 1 << 21;       // floats of b scanned in a band
     std::uint32_t b_scan_every = 1 << 23;        // and at the farthest a: every one from |b| = 0.25 up
     std::uint32_t b_targeted = 4096;             // b across a region whose a is sought next to powers of two
+    std::uint32_t a_targeted = 1 << 16;          // a whose b is sought next to powers of two
+    std::uint32_t a_against_worst_b = 1 << 21;   // a drawn against each of the scan's worst b
+    // The line is one-dimensional: with a stride of 1 every float of a is
+    // tried ("every float"); a larger stride tries every stride-th.
+    std::uint32_t line_stride = 1;
     std::uint64_t seed = 0x5EED'7A45;
 };
 struct SearchRegion {
@@ -111,6 +116,7 @@ struct SearchRegion {
     std::uint32_t worst_re = 0;
     std::uint32_t worst_im = 0;
     std::uint64_t evaluations = 0;
+    bool every_float = false;  // the line, every float of a tried
     // The end of every climb: the worst point each refined start led to.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> best_points;
 };

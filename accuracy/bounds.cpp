@@ -129,7 +129,7 @@ std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned thread
         r.routine = "_ctansf";
         r.region = s.region;
         r.against = s.against;
-        r.method = "search";
+        r.method = s.every_float ? "every float" : "search";
         r.bound_ulps = s.worst_ulps;
         r.re = s.worst_re;
         r.im = s.worst_im;
@@ -290,12 +290,12 @@ std::vector<std::string> header_statements(const std::vector<BoundRow> &rows) {
                                    static_cast<double>(subrf_landmarks::LAST_FINITE_SERIES_IM));
     std::vector<std::string> domains;
     for (const BoundRow &r : rows) {
-        if (r.routine != "_ctansf" || r.method != "search" || !r.proven_ulps) continue;
+        if (!measured_ctansf_row(r) || !r.proven_ulps) continue;
         const std::string domain = proof_domain_of(r.region);
         if (std::find(domains.begin(), domains.end(), domain) != domains.end()) continue;
         domains.push_back(domain);
         const BoundRow *worst = largest(rows, [&](const BoundRow &s) {
-            return s.routine == "_ctansf" && s.method == "search" && proof_domain_of(s.region) == domain;
+            return measured_ctansf_row(s) && proof_domain_of(s.region) == domain;
         });
         double proven = 0.0;
         for (const BoundRow &s : rows)

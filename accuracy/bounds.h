@@ -51,6 +51,12 @@ std::optional<std::vector<BoundRow>> read_bounds(const std::string &path, std::s
                                                  std::vector<std::string> *comments = nullptr);
 
 // The row of this routine and region, if the file has one.
+// A _ctansf row with a measured worst and a proven bound: searched, or on
+// the line, every float of a.
+inline bool measured_ctansf_row(const BoundRow &r) {
+    return r.routine == "_ctansf" && (r.method == "search" || r.method == "every float");
+}
+
 const BoundRow *find_row(const std::vector<BoundRow> &rows, const std::string &routine, const std::string &region);
 
 // The region of a routine ("_redupif", "_ctansf", "_cchshf") that holds

@@ -11,6 +11,7 @@
 #include "prove.h"
 
 #include "accuracy.h"
+#include "screening.h"
 #include "sweep.h"
 
 #include <subrf.h>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <queue>
 
 #if defined(__clang__)
@@ -132,6 +134,7 @@ float float_at_least(double d) { return -float_at_most(-d); }
 // The constants of the model's series: its float factorials (2n)!, the
 // exact 1/(2n)!, and 1/fact - 1/(2n)!, each enclosed.
 struct Constants {
+    const ReachableFacts *reach = nullptr;
     int terms = 0;
     double stop_midpoint = 0.0;
     double reduction_ulps = 0.0;
@@ -142,6 +145,7 @@ struct Constants {
 
 Constants constants_of(const SeriesModel &model, const ReductionFacts &facts) {
     Constants c;
+    c.reach = &reachable_facts();
     // The model's 34 factorial steps hold nine passes at most.
     c.terms = std::clamp(2 * model.max_passes - 1, 1, MAX_TERMS);
     c.stop_midpoint = model.stop_midpoint;
@@ -252,11 +256,52 @@ double tail_sum(double square, double first_term, int first) {
     }
 }
 
+// sin t from above for t >= 0: its Taylor polynomial of degree 7 and the
+// remainder's bound t^9/9!, each term rounded the way that raises the sum.
+double sine_above(double t) {
+    const double t2_lo = dn_mul(t, t), t2_hi = up_mul(t, t);
+    const double t3_lo = dn_mul(t2_lo, t), t5_hi = up_mul(up_mul(t2_hi, t2_hi), t);
+    const double t7_lo = dn_mul(dn_mul(t3_lo, t2_lo), t2_lo), t9_hi = up_mul(up_mul(t5_hi, t2_hi), t2_hi);
+    const double p = up_add(up_sub(up_add(up_sub(t, dn_div(t3_lo, 6.0)), up_div(t5_hi, 120.0)), dn_div(t7_lo, 5040.0)),
+                            up_div(t9_hi, 362880.0));
+    return std::min(1.0, p);
+}
+
+// The largest sin t over lo <= t <= hi (0 <= lo, hi < pi): sin rises to
+// pi/2 and falls after it.
+constexpr double HALF_PI_BELOW = 0x1.921FB54442D18p+0;  // 0x3FF9'21FB'5444'2D18, below pi/2
+constexpr double HALF_PI_ABOVE = 0x1.921FB54442D19p+0;  // above pi/2
+double sine_max_over(double lo, double hi) {
+    if (hi <= HALF_PI_BELOW) return sine_above(hi);
+    if (lo >= HALF_PI_ABOVE) return sine_above(lo);
+    return 1.0;
+}
+
+// The largest reachable |x| of [x_lo, x_hi]; below x_lo where none is.
+float reachable_top(const ReachableFacts &r, float x_lo, float x_hi) {
+    if (!(x_hi > REACH_LISTED_FROM)) return x_hi;
+    const auto above = std::upper_bound(r.listed.begin(), r.listed.end(), x_hi);
+    const float top = above == r.listed.begin() ? REACH_LISTED_FROM : *(above - 1);
+    return top < x_lo ? -1.0f : top;
+}
+
 struct Evaluation {
     double ulps = 0.0;
     int stop_terms = 0;
     double powers = 0.0, factorials = 0.0, roundings = 0.0, tail = 0.0, reduction = 0.0;
 };
+
+// |x - x*| over the box: reduction_ulps in the spacing of x_hi's binade,
+// twice that where a result of the box may have its true value in the
+// binade above.
+double reduction_error_of(const Constants &c, float x_lo, float x_hi) {
+    const double xh = static_cast<double>(x_hi);
+    if (xh == 0.0) return up_mul(c.reduction_ulps, LEAST_SUBNORMAL);
+    const auto &crossing = c.reach->crossing;
+    const auto first = std::lower_bound(crossing.begin(), crossing.end(), x_lo);
+    const bool may_cross = first != crossing.end() && *first <= x_hi;
+    return up_mul(c.reduction_ulps, up_mul(spacing_at_least(xh), may_cross ? 2.0 : 1.0));
+}
 
 // The bound over one box: x_lo <= reduced |x| <= x_hi, y_lo <= y <= y_hi
 // (or y = |x| on the line).
@@ -268,20 +313,14 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
     }
     const double xh = static_cast<double>(x_hi);
 
-    // The reduction: |x - x*| <= reduction_ulps ulps of x*, and x* is at
-    // most x_hi / (1 - 2^-23) < x_hi (1 + 2^-22).
-    const double x_spacing = xh == 0.0 ? LEAST_SUBNORMAL : spacing_at_least(up_mul(xh, 1.0 + 0x1p-22));
-    const double reduction_error = up_mul(c.reduction_ulps, x_spacing);
+    // The reduction: |x - x*| <= reduction_ulps ulps of x*, and x* lies in
+    // x's binade or below, but where a result just below a power of two may
+    // have its true value above it (reachable_facts).
+    const double reduction_error = reduction_error_of(c, x_lo, x_hi);
     const double x_star_lo = std::max(0.0, dn_sub(static_cast<double>(x_lo), reduction_error));
     const double unit = spacing_at_least(function_lower_bound(c, x_star_lo, static_cast<double>(y_lo)));
-    // |cos x* - cos x| <= |x - x*| max |sin| near x; sin t <= t - t^3/6 + t^5/120.
-    const double t = up_add(xh, reduction_error);
-    double sine_max = 1.0;
-    if (t < 1.5) {
-        const double t2 = up_mul(t, t);
-        const double cube_over_6 = dn_div(dn_mul(dn_mul(t, t), t), 6.0);
-        sine_max = std::min(1.0, up_add(dn_sub(t, cube_over_6), up_div(up_mul(up_mul(t2, t2), t), 120.0)));
-    }
+    // |cos x* - cos x| <= |x - x*| max |sin| between them.
+    const double sine_max = sine_max_over(x_star_lo, up_add(xh, reduction_error));
     const double reduction = up_mul(reduction_error, sine_max);
 
     const double x_square = px.exact[1].hi;
@@ -387,6 +426,10 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
 }
 
 Evaluation evaluate(const ProofDomain &domain, const Constants &c, float x_lo, float x_hi, float y_lo, float y_hi) {
+    // Only the x that some input reaches: none, and the box has no error.
+    x_hi = reachable_top(*c.reach, x_lo, x_hi);
+    if (x_hi < x_lo) return {};
+    if (domain.line) y_hi = x_hi;
     if (x_hi <= TINY_CORNER && y_hi <= TINY_CORNER) return evaluate(domain, c, Powers{}, Powers{}, x_lo, x_hi, y_lo, y_hi);
     const Powers py = powers_of(y_lo, y_hi, c.terms);
     if (domain.line) return evaluate(domain, c, py, py, x_lo, x_hi, y_lo, y_hi);
@@ -413,14 +456,12 @@ SUBRF_OPAQUE float series_to_nearest(const SeriesModel &model, float x, float y)
 // from cosh y - cos x, enclosed in MPFR, and the reduction's share.
 Evaluation evaluate_point(const SeriesModel &model, const Constants &c, float x, float y) {
     const float computed = series_to_nearest(model, x, y);
+    if (reachable_top(*c.reach, x, x) < x) return {};
     const double xd = static_cast<double>(x);
-    const double x_spacing = xd == 0.0 ? LEAST_SUBNORMAL : spacing_at_least(up_mul(xd, 1.0 + 0x1p-22));
-    const double reduction_error = up_mul(c.reduction_ulps, x_spacing);
-    const double unit =
-        spacing_at_least(function_lower_bound(c, std::max(0.0, dn_sub(xd, reduction_error)), static_cast<double>(y)));
-    const double t = up_add(xd, reduction_error);
-    const double sine_max = std::min(1.0, t);
-    const double reduction = up_mul(reduction_error, sine_max);
+    const double reduction_error = reduction_error_of(c, x, x);
+    const double x_star_lo = std::max(0.0, dn_sub(xd, reduction_error));
+    const double unit = spacing_at_least(function_lower_bound(c, x_star_lo, static_cast<double>(y)));
+    const double reduction = up_mul(reduction_error, sine_max_over(x_star_lo, up_add(xd, reduction_error)));
     if (!std::isfinite(computed)) return {INFINITY, 0, 0, 0, INFINITY, 0, 0};
     mpfr_t f, s, e;
     mpfr_inits2(160, f, s, e, static_cast<mpfr_ptr>(nullptr));
@@ -514,6 +555,53 @@ std::optional<ReductionFacts> reduction_facts(const std::vector<BoundRow> &rows,
     // The file rounds the error to six decimals: the proof takes the most
     // it may have been. The largest result is a float, written exactly.
     return ReductionFacts{ulps + 0.5e-6, float_at_least(largest)};
+}
+
+const ReachableFacts &reachable_facts() {
+    static const ReachableFacts facts = [] {
+        // Below 1.5 every multiple is 0 and x = t, exactly.
+        const std::uint32_t first = bits_of(1.5f), last = bits_of(0x1p24f);
+        constexpr unsigned THREADS = 4;
+        std::vector<ReachableFacts> parts(THREADS);
+        subrf_conformance::for_each_block(
+            std::uint64_t{last} - first + 1, THREADS,
+            [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
+                // The routine as it runs, and the check below, round to nearest.
+                const int saved = std::fegetround();
+                std::fesetround(FE_TONEAREST);
+                ReachableFacts &part = parts[thread];
+                for (std::uint64_t i = begin; i < end; ++i) {
+                    const float t = f_of(static_cast<std::uint32_t>(first + i));
+                    const float x = std::fabs(_redupif(t));
+                    if (x > REACH_LISTED_FROM) part.listed.push_back(x);
+                    if (x == t || (bits_of(x) & 0x007F'FFFF) != 0x007F'FFFF) continue;
+                    // x = 2^k - spacing: x* = t - m pi in double-double, within
+                    // 2^-78 of itself (seven renormalised sums of terms below
+                    // 2^25); is it below 2^k by more than that?
+                    ++part.checked_below_powers;
+                    const Sum r = minus_multiple_of_pi(t, multiple_of(t));
+                    const double power = static_cast<double>(std::nextafter(x, INFINITY));
+                    const double sign = r.hi < 0.0 ? -1.0 : 1.0;
+                    const double below = (power - sign * r.hi) - sign * r.lo;
+                    const bool same = std::fabs(std::fabs(r.hi) - static_cast<double>(x)) <= static_cast<double>(x) * 0x1p-23;
+                    if (!same || !(below > 0x1p-64)) part.crossing.push_back(x);
+                }
+                std::fesetround(saved);
+            },
+            {}, {}, std::uint64_t{1} << 20);
+        ReachableFacts all;
+        for (ReachableFacts &p : parts) {
+            all.listed.insert(all.listed.end(), p.listed.begin(), p.listed.end());
+            all.crossing.insert(all.crossing.end(), p.crossing.begin(), p.crossing.end());
+            all.checked_below_powers += p.checked_below_powers;
+        }
+        for (auto *v : {&all.listed, &all.crossing}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
+        }
+        return all;
+    }();
+    return facts;
 }
 
 float smallest_reduced_with_multiple() {
@@ -674,7 +762,18 @@ ProvenDomain prove_domain(const ProofDomain &domain, const SeriesModel &model, c
             xs.push_back({static_cast<std::uint32_t>(x),
                           static_cast<std::uint32_t>(std::min<std::uint64_t>(x + SIXTEENTH - 1, binade.second))});
     }
-    const auto cells = domain.line ? cells_of(0, bits_of(domain.x_max), budget.coarseness)
+    // Each box of x, and on the line each cell, ends at the largest x that
+    // occurs in it; one where none occurs has nothing to prove.
+    auto reachable_only = [&](std::vector<Range> ranges) {
+        std::vector<Range> out;
+        for (const Range &r : ranges) {
+            const float top = reachable_top(*c.reach, f_of(r.first), f_of(r.second));
+            if (top >= f_of(r.first)) out.push_back({r.first, bits_of(top)});
+        }
+        return out;
+    };
+    xs = reachable_only(xs);
+    const auto cells = domain.line ? reachable_only(cells_of(0, bits_of(domain.x_max), budget.coarseness))
                                    : cells_of(bits_of(domain.y_lo), bits_of(domain.y_hi), budget.coarseness);
     std::vector<Powers> x_powers;
     {
@@ -763,6 +862,12 @@ double analysed_bound(const ProofDomain &domain, const SeriesModel &model, const
     return evaluate(domain, constants_of(model, facts), x_lo, x_hi, y_lo, y_hi).ulps;
 }
 
+double point_bound(const SeriesModel &model, const ReductionFacts &facts, float x, float y) {
+    const Constants c = constants_of(model, facts);
+    const UpwardRounding upward;
+    return evaluate_point(model, c, x, y).ulps;
+}
+
 std::vector<BoundRow> prove_bounds(const std::vector<BoundRow> &rows, const SeriesModel &model,
                                    const ReductionFacts &facts, const ProofBudget &budget, unsigned threads,
                                    std::vector<ProvenDomain> *proofs) {
@@ -795,7 +900,7 @@ std::vector<BoundRow> prove_bounds(const std::vector<BoundRow> &rows, const Seri
         {}, [] { mpfr_free_cache(); }, 1);
     std::vector<BoundRow> out = rows;
     for (BoundRow &r : out) {
-        if (r.routine != "_ctansf" || r.method != "search") continue;
+        if (!measured_ctansf_row(r)) continue;
         const std::string name = proof_domain_of(r.region);
         for (std::size_t i = 0; i < domains.size(); ++i)
             if (domains[i].name == name && proven[i].cells != 0) r.proven_ulps = proven[i].bound_ulps;

@@ -43,13 +43,27 @@ std::optional<ReductionFacts> reduction_facts(const std::vector<BoundRow> &rows,
 // TINY_CORNER_LINE_BOUND where y = |x|, by the argument in the analysis;
 // a test measures both.
 constexpr float TINY_CORNER = 0x1p-40f;  // 0x2B80'0000
-constexpr double TINY_CORNER_BOUND = 3.2502;
+constexpr double TINY_CORNER_BOUND = 1.2501;
 constexpr double TINY_CORNER_LINE_BOUND = 0.500001;
 
 // The smallest |_redupif(x)| over 0 <= x <= 2^24 where the multiple is not
 // 0: the tiny corner's argument needs it above TINY_CORNER, so that x is
 // exact there.
 float smallest_reduced_with_multiple();
+
+// What the proof takes from every float t, 0 <= t <= 2^24, reduced by
+// _redupif as this build runs it (each |2a| of the domain is such a t):
+// every reduced |x| above REACH_LISTED_FROM, sorted, each once, so that a
+// box's x ends at the largest x that occurs in it; and the results just
+// below a power of two 2^k whose true value x* may be 2^k or more, where
+// the reduction's error is charged in the spacing above.
+constexpr float REACH_LISTED_FROM = 0x1.921FB6p+0f;  // pi/2 rounded up, 0x3FC9'0FDB
+struct ReachableFacts {
+    std::vector<float> listed;
+    std::vector<float> crossing;
+    std::uint64_t checked_below_powers = 0;  // results 2^k - spacing with a nonzero multiple
+};
+const ReachableFacts &reachable_facts();
 
 struct ProofBudget {
     // The scan takes cells of y (every float from y = 4 up, wider below),
@@ -91,6 +105,10 @@ ProvenDomain prove_domain(const ProofDomain &domain, const SeriesModel &model, c
 // it to measured errors.
 double analysed_bound(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts, float x_lo,
                       float x_hi, float y_lo, float y_hi);
+
+// The proof's evaluation at a single (x, y), where the computed sum is
+// known: for the tests, which hold it to measured errors.
+double point_bound(const SeriesModel &model, const ReductionFacts &facts, float x, float y);
 
 // Every _ctansf row of the search gets proven_ulps; the rows are returned
 // with it, and the proof of each domain in the order of proof_domains.

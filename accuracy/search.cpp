@@ -395,6 +395,71 @@ Point near_powers_of_two(const TangentRegion &r, float b, std::uint64_t *evaluat
     return best;
 }
 
+// The other way round: for this a, the b whose cosh y - cos x* lies just
+// below each power of two the region reaches, with the floats of b around.
+constexpr int B_TARGET_BELOW = 40;  // floats of b on the side where the value is below the power
+constexpr int B_TARGET_ABOVE = 8;
+
+Point b_below_powers_of_two(const TangentRegion &r, float a, std::uint64_t *evaluations) {
+    Point best{a, 0.0f, -1.0};
+    const float x0 = std::fabs(a + a);
+    const Sum t = minus_multiple_of_pi(x0, multiple_of(x0));
+    const double cosine = std::cos(t.hi) - std::sin(t.hi) * t.lo;
+    const double b_lo = r.kind == Kind::band ? r.b_lo : 0.0;
+    const double b_hi = r.kind == Kind::band ? r.b_hi : POLE_B;
+    const double lowest = std::cosh(2.0 * b_lo) - cosine, highest = std::cosh(2.0 * b_hi) - cosine;
+    for (int k = std::max(-149, std::ilogb(std::max(lowest, 0x1p-149))); k <= std::ilogb(highest) + 1; ++k) {
+        const double target = std::ldexp(1.0, k) + cosine;  // cosh y at the power
+        if (target < 1.0) continue;
+        const auto b = static_cast<float>(0.5 * std::acosh(target));
+        for (int i = -B_TARGET_BELOW; i <= B_TARGET_ABOVE; ++i) {
+            Point p;
+            if (!step(r, {a, b, 0.0}, 0, i, &p)) continue;
+            p.error = screened_error(p.a, p.b);
+            ++*evaluations;
+            if (p.error > best.error) best = p;
+        }
+    }
+    return best;
+}
+
+// A b that is bad for the few a it was scanned with, against many more.
+Point against_many_a(const TangentRegion &r, float b, std::uint32_t draws, std::mt19937_64 &g,
+                     std::uint64_t *evaluations) {
+    Point best{0.0f, b, -1.0};
+    const auto &pool = beyond_half_pi_pool();
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    for (std::uint32_t i = 0; i < draws; ++i) {
+        Point p{(i & 3) == 0 && r.kind == Kind::band ? pool[pick(g)] : draw(r, g).a, b, 0.0};
+        if (!contains(r, p.a, p.b)) continue;
+        p.error = screened_error(p.a, p.b);
+        ++*evaluations;
+        if (p.error > best.error) best = p;
+    }
+    return best;
+}
+
+// The line, one-dimensional: every stride-th float of a, the worst few by
+// the screen measured again in MPFR.
+constexpr std::size_t LINE_KEPT = 64;
+Point sweep_line(const TangentRegion &r, std::uint32_t stride, std::uint64_t *floats, std::vector<Point> *kept) {
+    const std::uint32_t last = std::bit_cast<std::uint32_t>(REDUCTION_REACH);
+    for (std::uint64_t bits = 0; bits <= last; bits += stride) {
+        const float a = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        if (odd_multiple(a) != r.odd) continue;
+        Point p{a, line_b(a), 0.0};
+        ++*floats;
+        p.error = screened_error(p.a, p.b);
+        keep_if_among_worst(*kept, p, LINE_KEPT);
+    }
+    Point best;
+    for (Point &p : *kept) {
+        p.error = ctansf_error_at(p.a, p.b);
+        if (p.error > best.error) best = p;
+    }
+    return best;
+}
+
 // Sweeps of b, then of a, again while they find worse, at most this often.
 constexpr int SWEEP_ROUNDS = 3;
 // The points next to powers of two climbed from, the worst of them, and
@@ -416,6 +481,20 @@ Point refine(const TangentRegion &r, Point p, const SearchBudget &budget, std::u
 SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchBudget &budget) {
     std::mt19937_64 g(budget.seed ^ (std::uint64_t{index} << 48));
     std::uint64_t evaluations = 0;
+    if (r.kind == Kind::line) {
+        std::vector<Point> kept;
+        const Point best = sweep_line(r, std::max(budget.line_stride, 1u), &evaluations, &kept);
+        SearchRegion out;
+        out.region = r.name;
+        out.against = r.odd ? "cos 2a + cosh 2b" : "cosh 2b - cos 2a";
+        out.worst_ulps = best.error;
+        out.worst_re = std::bit_cast<std::uint32_t>(best.a);
+        out.worst_im = std::bit_cast<std::uint32_t>(best.b);
+        out.evaluations = evaluations;  // the floats of the region
+        out.every_float = budget.line_stride <= 1;
+        for (const Point &p : kept) out.best_points.push_back({std::bit_cast<std::uint32_t>(p.a), std::bit_cast<std::uint32_t>(p.b)});
+        return out;
+    }
     std::vector<Point> worst_starts;
     constexpr int TRIES = 64;  // draws until the region holds one
     for (std::uint64_t s = 0; s < budget.starts; ++s) {
@@ -429,6 +508,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
         }
     }
     std::vector<Point> targeted;
+    std::vector<Point> targeted_b;  // the b next to powers of two, and the worst b against many a
     std::vector<Point> far_starts;
     if (r.kind != Kind::line) {
         std::vector<float> held;
@@ -467,6 +547,22 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
             const Point t = near_powers_of_two(r, std::bit_cast<float>(bits), &evaluations);
             if (t.error >= 0.0) keep_if_among_worst(targeted, t, TARGETED_CLIMBS);
         }
+        // For many a, the b next to the powers of two; and the scan's worst
+        // b against many a. Each from a stream of its own.
+        std::mt19937_64 target_g(budget.seed ^ (std::uint64_t{index} << 48) ^ 0x7A6'0000'0000);
+        for (std::uint32_t i = 0; i < budget.a_targeted; ++i) {
+            const float a = i < worst_starts.size() ? worst_starts[i].a
+                            : i < worst_starts.size() + far_starts.size() ? far_starts[i - worst_starts.size()].a
+                            : (i & 1) && band ? beyond_half_pi_pool()[target_g() % beyond_half_pi_pool().size()]
+                                              : draw(r, target_g).a;
+            const Point t = b_below_powers_of_two(r, a, &evaluations);
+            if (t.error >= 0.0) keep_if_among_worst(targeted_b, t, TARGETED_CLIMBS);
+        }
+        for (const std::vector<Point> *points : {&scanned, &scanned_far})
+            for (std::size_t i = 0; i < std::min<std::size_t>(points->size(), 2); ++i) {
+                const Point t = against_many_a(r, (*points)[i].b, budget.a_against_worst_b, target_g, &evaluations);
+                if (t.error >= 0.0) keep_if_among_worst(targeted_b, t, TARGETED_CLIMBS);
+            }
         for (std::size_t i = 0; i < std::min(scanned.size(), REFINED_STARTS); ++i) worst_starts.push_back(scanned[i]);
         for (std::size_t i = 0; i < std::min(scanned_far.size(), REFINED_FAR_SCANNED); ++i)
             far_starts.push_back(scanned_far[i]);
@@ -477,7 +573,9 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     std::vector<Point> refined = worst_starts;
     refined.insert(refined.end(), far_starts.begin(), far_starts.end());
     std::vector<Point> climbed;
-    for (std::size_t i = 0; i < targeted.size(); ++i) (i < TARGETED_CLIMBS / 2 ? refined : climbed).push_back(targeted[i]);
+    for (const std::vector<Point> *points : {&targeted, &targeted_b})
+        for (std::size_t i = 0; i < points->size(); ++i)
+            (i < TARGETED_CLIMBS / 2 ? refined : climbed).push_back((*points)[i]);
     Point best;
     std::vector<Point> found;
     for (const Point &start : refined) {

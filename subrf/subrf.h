@@ -92,57 +92,56 @@ SUBRF_API float _redupif(float x);
  * approximates nothing, and for finite input it can be a finite float of
  * either sign, +inf, -inf or NaN (2^28 gives NaN, 1e10 + i gives -inf).
  * Accuracy, in ulps of the function the series stands for at the float
- * inputs: Proven over |2a| <= 2^24 and |b| <= 6.79609394 by an error
- * analysis (accuracy/ctansf_error_analysis.md), beside the largest error a
- * search found, for either multiple: |b| <= 0.25: at most 8.284 ulps
- * (proven); 5.537 found, at 2.62219501 + 0.0267294962i [0x4027D20B
- * 0x3CDAF7D1]; 0.25 < |b| <= 0.5: at most 8.083 ulps (proven); 5.481 found,
- * at 2.42826343 + 0.264776498i [0x401B68AB 0x3E8790C9]; 0.5 < |b| <= 0.75:
- * at most 8.436 ulps (proven); 4.792 found, at 7226890.5 + 0.540337741i
- * [0x4ADC8C15 0x3F0A5393]; 0.75 < |b| <= 1: at most 7.329 ulps (proven);
- * 4.158 found, at 2.58827639 + 0.757967532i [0x4025A652 0x3F420A29]; 1 < |b|
- * <= 1.25: at most 7.161 ulps (proven); 4.864 found, at 1.66776073 +
- * 1.13236046i [0x3FD5792F 0x3F90F130]; 1.25 < |b| <= 1.5: at most 8.958 ulps
- * (proven); 5.875 found, at 15496.0469 + 1.44082129i [0x46722030
- * 0x3FB86CD5]; 1.5 < |b| <= 1.75: at most 9.494 ulps (proven); 5.885 found,
- * at 0.922125101 + 1.70386899i [0x3F6C1064 0x3FDA1861]; 1.75 < |b| <= 2: at
- * most 9.025 ulps (proven); 5.464 found, at 119056.711 + 1.75869393i
- * [0x47E8885B 0x3FE11CE2]; 2 < |b| <= 2.25: at most 9.621 ulps (proven);
- * 7.320 found, at 2.55507946 + 2.08127069i [0x4023866C 0x4005338A]; 2.25 <
- * |b| <= 2.5: at most 9.724 ulps (proven); 7.232 found, at 6545613 +
- * 2.42051959i [0x4AC7C19A 0x401AE9CB]; 2.5 < |b| <= 2.75: at most 8.414 ulps
- * (proven); 6.532 found, at 6287831 + 2.74973083i [0x4ABFE3AE 0x402FFB97];
- * 2.75 < |b| <= 3: at most 9.512 ulps (proven); 7.520 found, at 7510757 +
- * 2.99654913i [0x4AE535CA 0x403FC776]; 3 < |b| <= 3.25: at most 11.292 ulps
- * (proven); 8.335 found, at 8251111 + 3.10918736i [0x4AFBCDCE 0x4046FCED];
- * 3.25 < |b| <= 3.5: at most 11.367 ulps (proven); 8.314 found, at 4452757.5
- * + 3.45827484i [0x4A87E32B 0x405D5460]; 3.5 < |b| <= 3.75: at most 10.152
- * ulps (proven); 7.364 found, at 6794444 + 3.74264383i [0x4ACF5998
- * 0x406F877A]; 3.75 < |b| <= 4: at most 11.775 ulps (proven); 8.040 found,
- * at 7415494.5 + 3.79143262i [0x4AE24D8D 0x4072A6D5]; 4 < |b| <= 4.25: at
- * most 13.567 ulps (proven); 9.798 found, at 0.878507197 + 4.14344835i
- * [0x3F60E5D9 0x40849721]; 4.25 < |b| <= 4.5: at most 13.288 ulps (proven);
- * 9.153 found, at 6693990 + 4.46501923i [0x4ACC48CC 0x408EE170]; 4.5 < |b|
- * <= 4.75: at most 13.989 ulps (proven); 9.073 found, at 6650603 +
+ * inputs: Proven over |2a| <= 2^24 and |b| <= 6.79609394 by an error analysis
+ * (accuracy/ctansf_error_analysis.md), beside the largest error a search
+ * found, for either multiple: |b| <= 0.25: at most 8.283 ulps (proven); 5.537
+ * found, at 2.62219501 + 0.0267294962i [0x4027D20B 0x3CDAF7D1]; 0.25 < |b| <=
+ * 0.5: at most 8.082 ulps (proven); 5.481 found, at 2.42826343 + 0.264776498i
+ * [0x401B68AB 0x3E8790C9]; 0.5 < |b| <= 0.75: at most 8.385 ulps (proven);
+ * 5.040 found, at 2.36738801 + 0.66489327i [0x40178349 0x3F2A3672]; 0.75 <
+ * |b| <= 1: at most 6.896 ulps (proven); 4.158 found, at 2.58827639 +
+ * 0.757967532i [0x4025A652 0x3F420A29]; 1 < |b| <= 1.25: at most 7.131 ulps
+ * (proven); 4.864 found, at 1.66776073 + 1.13236046i [0x3FD5792F 0x3F90F130];
+ * 1.25 < |b| <= 1.5: at most 8.958 ulps (proven); 5.875 found, at 15496.0469
+ * + 1.44082129i [0x46722030 0x3FB86CD5]; 1.5 < |b| <= 1.75: at most 9.493
+ * ulps (proven); 5.885 found, at 0.922125101 + 1.70386899i [0x3F6C1064
+ * 0x3FDA1861]; 1.75 < |b| <= 2: at most 9.025 ulps (proven); 5.665 found, at
+ * 514903.719 + 1.75816596i [0x48FB6AF7 0x3FE10B95]; 2 < |b| <= 2.25: at most
+ * 9.621 ulps (proven); 7.320 found, at 2.55507946 + 2.08127069i [0x4023866C
+ * 0x4005338A]; 2.25 < |b| <= 2.5: at most 9.724 ulps (proven); 7.232 found,
+ * at 6545613 + 2.42051959i [0x4AC7C19A 0x401AE9CB]; 2.5 < |b| <= 2.75: at
+ * most 8.413 ulps (proven); 6.538 found, at 0.725124776 + 2.70366073i
+ * [0x3F39A1C7 0x402D08C7]; 2.75 < |b| <= 3: at most 9.512 ulps (proven);
+ * 7.520 found, at 7510757 + 2.99654913i [0x4AE535CA 0x403FC776]; 3 < |b| <=
+ * 3.25: at most 11.292 ulps (proven); 8.335 found, at 8251111 + 3.10918736i
+ * [0x4AFBCDCE 0x4046FCED]; 3.25 < |b| <= 3.5: at most 11.367 ulps (proven);
+ * 8.742 found, at 7477962 + 3.46412206i [0x4AE43594 0x405DB42D]; 3.5 < |b| <=
+ * 3.75: at most 10.152 ulps (proven); 7.364 found, at 6794444 + 3.74264383i
+ * [0x4ACF5998 0x406F877A]; 3.75 < |b| <= 4: at most 11.775 ulps (proven);
+ * 8.040 found, at 7415494.5 + 3.79143262i [0x4AE24D8D 0x4072A6D5]; 4 < |b| <=
+ * 4.25: at most 13.567 ulps (proven); 9.798 found, at 1708796.38 +
+ * 4.14344835i [0x49D097E3 0x40849721]; 4.25 < |b| <= 4.5: at most 13.288 ulps
+ * (proven); 9.153 found, at 6693990 + 4.46501923i [0x4ACC48CC 0x408EE170];
+ * 4.5 < |b| <= 4.75: at most 13.989 ulps (proven); 9.073 found, at 6650603 +
  * 4.50239658i [0x4ACAF5D6 0x409013A2]; 4.75 < |b| <= 5: at most 13.480 ulps
  * (proven); 8.910 found, at 4335108 + 4.84760618i [0x4A844C08 0x409B1F97]; 5
  * < |b| <= 5.25: at most 13.279 ulps (proven); 8.782 found, at 8083994 +
- * 5.19202042i [0x4AF6B434 0x40A62508]; 5.25 < |b| <= 5.5: at most 12.368
- * ulps (proven); 7.907 found, at 7123219.5 + 5.46951628i [0x4AD96227
- * 0x40AF0647]; 5.5 < |b| <= 5.75: at most 13.880 ulps (proven); 8.893 found,
- * at 6896360.5 + 5.67609596i [0x4AD275D1 0x40B5A294]; 5.75 < |b| <= 6: at
- * most 15.774 ulps (proven); 11.396 found, at 7255722.5 + 5.88973951i
- * [0x4ADD6D55 0x40BC78BF]; 6 < |b| <= 6.25: at most 16.101 ulps (proven);
- * 10.840 found, at 6845564 + 6.22423935i [0x4AD0E8F8 0x40C72CF8]; 6.25 < |b|
- * <= 6.5: at most 15.768 ulps (proven); 10.901 found, at 7022985.5 +
- * 6.46452761i [0x4AD65313 0x40CEDD69]; 6.5 < |b| <= 6.75: at most 18.217
- * ulps (proven); 13.259 found, at 7648764 + 6.5761137i [0x4AE96BF8
- * 0x40D26F86]; 6.75 < |b| <= 6.79609394: at most 18.410 ulps (proven);
- * 14.295 found, at 7006291 + 6.79064417i [0x4AD5D0A6 0x40D94CF5]; near the
- * poles: at most 5.535 ulps (proven); 4.605 found, at 4299.20703 +
- * 1.52587891e-05i [0x458659A8 0x37800000]; on the line |2b| = |x|: at most
- * 2.283 ulps (proven); 2.106 found, at 204954.016 + 0.34750253i [0x48482681
- * 0x3EB1EBDA]. The error grows with |b|, with the terms' roundings and, at
+ * 5.19202042i [0x4AF6B434 0x40A62508]; 5.25 < |b| <= 5.5: at most 12.368 ulps
+ * (proven); 7.907 found, at 7123219.5 + 5.46951628i [0x4AD96227 0x40AF0647];
+ * 5.5 < |b| <= 5.75: at most 13.880 ulps (proven); 8.893 found, at 6896360.5
+ * + 5.67609596i [0x4AD275D1 0x40B5A294]; 5.75 < |b| <= 6: at most 15.774 ulps
+ * (proven); 11.396 found, at 7255722.5 + 5.88973951i [0x4ADD6D55 0x40BC78BF];
+ * 6 < |b| <= 6.25: at most 16.101 ulps (proven); 10.840 found, at 6845564 +
+ * 6.22423935i [0x4AD0E8F8 0x40C72CF8]; 6.25 < |b| <= 6.5: at most 15.768 ulps
+ * (proven); 10.901 found, at 7022985.5 + 6.46452761i [0x4AD65313 0x40CEDD69];
+ * 6.5 < |b| <= 6.75: at most 18.217 ulps (proven); 13.259 found, at 7648764 +
+ * 6.5761137i [0x4AE96BF8 0x40D26F86]; 6.75 < |b| <= 6.79609394: at most
+ * 18.410 ulps (proven); 14.295 found, at 7006291 + 6.79064417i [0x4AD5D0A6
+ * 0x40D94CF5]; near the poles: at most 5.501 ulps (proven); 4.644 found, at
+ * 1468.75708 + 0.000557102554i [0x44B7983A 0x3A120A85]; on the line |2b| =
+ * |x|: at most 2.259 ulps (proven); 2.132 found, at 8301221 + 0.905732155i
+ * [0x4AFD554A 0x3F67DE10]. The error grows with |b|, with the terms'
+ * roundings and, at
  * the top, what the nine passes leave out. */
 #if !(defined(__clang__) && defined(__powerpc__) && !defined(__powerpc64__))
 SUBRF_API float _ctansf(subrf_complex_float z);

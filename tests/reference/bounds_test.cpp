@@ -42,6 +42,9 @@ TEST(Bounds, EveryFloatIsCountedOnceForTheOneArgumentRoutines) {
         if (r.method == "every float") floats[r.routine] += r.count;
     EXPECT_EQ(floats["_redupif"], std::uint64_t{1} << 32);
     EXPECT_EQ(floats["_cchshf"], std::uint64_t{1} << 32);
+    // The line, one float of b for each a from 0 to 2^23, in one parity or
+    // the other.
+    EXPECT_EQ(floats["_ctansf"], std::uint64_t{0x4B00'0000} + 1);
 }
 
 // Every region the lookup can name has a row, and inputs land where the
@@ -115,6 +118,9 @@ TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
     budget.b_scan_points = 1024;
     budget.b_scan_every = 1024;
     budget.b_targeted = 16;
+    budget.a_targeted = 16;
+    budget.a_against_worst_b = 256;
+    budget.line_stride = 65'537;
     const auto one = subrf_accuracy::search_ctansf(budget, 1);
     const auto several = subrf_accuracy::search_ctansf(budget, 4);
     ASSERT_EQ(one.size(), several.size());

@@ -7,6 +7,7 @@
 #include "bounds.h"
 #include "committed_bounds.h"
 #include "prove.h"
+#include "screening.h"
 
 #include <subrf.h>
 
@@ -89,6 +90,10 @@ TEST(Prove, TheTinyCornersHandBoundHolds) {
     std::vector<std::pair<float, float>> inputs;
     for (std::uint32_t re : parts)
         for (std::uint32_t im : parts) inputs.push_back({f(re), f(im)});
+    // x^2 just above a rounding midpoint in the binade above (G) = (x^2 +
+    // y^2)/2's, y^2 just above one in G's binade, their sum rounded up by
+    // half an ulp of its own: the three roundings' most, 1.25 ulps of G.
+    inputs.push_back({f(0x28C0'0005), f(0x28A0'0001)});  // 1.249998 ulps
     for (int i = 0; i < 4000; ++i) {
         inputs.push_back({f(static_cast<std::uint32_t>(g() % 0x2B00'0001u)), f(static_cast<std::uint32_t>(g() % 0x2B00'0001u))});
         const float a = f(static_cast<std::uint32_t>(g() % 0x2B00'0001u));
@@ -105,8 +110,9 @@ TEST(Prove, TheTinyCornersHandBoundHolds) {
             worst_line = std::max(worst_line, e);
         }
     }
-    // The table reaches errors that the bounds have to hold.
-    EXPECT_GT(worst, 0.5);
+    // The table reaches errors that the bounds have to hold: the hand
+    // bound is all but attained, so that no smaller one passes.
+    EXPECT_GT(worst, 1.2499);
     EXPECT_GT(worst_line, 0.25);
 }
 
@@ -121,7 +127,7 @@ const subrf_accuracy::ProofDomain *domain_named(const std::vector<subrf_accuracy
 TEST(Prove, EverySearchedRegionHasAProvenBoundAboveItsWorstFound) {
     int rows = 0;
     for (const BoundRow &r : committed_bounds()) {
-        if (r.routine != "_ctansf" || r.method != "search") continue;
+        if (!measured_ctansf_row(r)) continue;
         ++rows;
         ASSERT_TRUE(r.proven_ulps.has_value()) << r.region;
         EXPECT_LE(*r.bound_ulps, *r.proven_ulps) << r.region;
@@ -142,6 +148,9 @@ TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
     budget.b_scan_points = 512;
     budget.b_scan_every = 512;
     budget.b_targeted = 16;
+    budget.a_targeted = 16;
+    budget.a_against_worst_b = 256;
+    budget.line_stride = 65'537;
     int points = 0;
     for (const auto &s : subrf_accuracy::search_ctansf(budget, 4)) {
         const BoundRow *row = subrf_accuracy::find_row(rows, "_ctansf", s.region);
@@ -159,6 +168,23 @@ TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
 // The analysis itself, without the exact evaluation at single points, over
 // small boxes around measured inputs: the searched worst of every region and
 // random inputs of every domain.
+// The analysis over the input's own one-float box, and the proof's exact
+// evaluation at it, against the error measured there: where the true value
+// lies just below a power of two these are all but reached.
+// The measurement takes cosh y -+ cos x at 200 bits, within 2^-200 of it:
+// where the value is far below the least subnormal its error in ulps may be
+// off by 2^-51.
+constexpr double MEASUREMENT_SLACK = 1e-12;
+
+void expect_own_box_bounds(const subrf_accuracy::ProofDomain &d, const subrf_accuracy::SeriesModel &model,
+                           const subrf_accuracy::ReductionFacts &facts, float a, float b, double error) {
+    const float x = reduced_x(a), y = d.line ? x : y_of(b);
+    EXPECT_LE(error, subrf_accuracy::analysed_bound(d, model, facts, x, x, y, y) + MEASUREMENT_SLACK)
+        << d.name << ", own box: " << a << " + " << b << "i";
+    EXPECT_LE(error, subrf_accuracy::point_bound(model, facts, x, y) + MEASUREMENT_SLACK)
+        << d.name << ", at the point: " << a << " + " << b << "i";
+}
+
 TEST(Prove, TheAnalysisBoundsTheMeasuredErrorAroundEachInput) {
     const auto rows = committed_bounds();
     const auto facts = facts_of(rows);
@@ -175,9 +201,10 @@ TEST(Prove, TheAnalysisBoundsTheMeasuredErrorAroundEachInput) {
         const double bound = subrf_accuracy::analysed_bound(d, model, facts, x_lo, x_hi, y_lo, y_hi);
         const double error = subrf_accuracy::ctansf_error_at(a, d.line ? x * 0.5f : b);
         EXPECT_LE(error, bound) << d.name << ": " << a << " + " << b << "i";
+        expect_own_box_bounds(d, model, facts, a, b, error);
     };
     for (const BoundRow &r : rows) {
-        if (r.routine != "_ctansf" || r.method != "search") continue;
+        if (!measured_ctansf_row(r)) continue;
         const auto *d = domain_named(domains, subrf_accuracy::proof_domain_of(r.region));
         ASSERT_NE(d, nullptr) << r.region;
         check(*d, f(*r.re), f(*r.im));
@@ -195,6 +222,170 @@ TEST(Prove, TheAnalysisBoundsTheMeasuredErrorAroundEachInput) {
             check(d, a, b_in(g));
         }
     }
+}
+
+// Inputs whose true value F = cosh y - cos x* lies just below a power of
+// two, where the unit halves and every error counts double, in every
+// domain: for seeded a, the floats of b just below each power of two that
+// the domain's y reaches, the worst of each window kept; on the line, the
+// floats of a. Each is held against the analysis over boxes around it, its
+// own box and the exact evaluation at it.
+constexpr int WINDOW_BELOW = 24;  // floats on the side where F is below the power
+constexpr int WINDOW_ABOVE = 4;
+
+struct Measured {
+    float a, b;
+    double error;
+};
+
+// The worst of the floats of b (or, on the line, of a) around v.
+Measured worst_of_window(const subrf_accuracy::ProofDomain &d, float a, float b) {
+    Measured worst{a, b, -1.0};
+    for (int i = -WINDOW_BELOW; i <= WINDOW_ABOVE; ++i) {
+        Measured m{a, b, 0.0};
+        if (d.line) {
+            m.a = f(bits(a) + static_cast<std::uint32_t>(i));
+            m.b = 0.5f * reduced_x(m.a);
+            if (reduced_x(m.a) > d.x_max) continue;
+        } else {
+            m.b = f(bits(b) + static_cast<std::uint32_t>(i));
+            if (y_of(m.b) < d.y_lo || y_of(m.b) > d.y_hi) continue;
+        }
+        m.error = subrf_accuracy::ctansf_error_at(m.a, m.b);
+        if (m.error > worst.error) worst = m;
+    }
+    return worst;
+}
+
+std::vector<Measured> below_powers_of_two(const subrf_accuracy::ProofDomain &d, std::mt19937_64 &g) {
+    constexpr double PI = 3.14159265358979323846;
+    std::vector<Measured> out;
+    if (d.line) {
+        // cosh x - cos x = 2^k at x_k; 2a = m pi + x_k for a few multiples m.
+        for (int k = -40; k <= 1; ++k) {
+            double lo = 0.0, hi = 2.0;
+            for (int i = 0; i < 80; ++i) {
+                const double mid = 0.5 * (lo + hi);
+                (std::cosh(mid) - std::cos(mid) < std::ldexp(1.0, k) ? lo : hi) = mid;
+            }
+            if (lo > static_cast<double>(d.x_max)) break;
+            for (double m : {0.0, 1.0, 2.0, 1'000'003.0}) {
+                const auto a = static_cast<float>(0.5 * (m * PI + lo));
+                if (reduced_x(a) <= d.x_max) out.push_back(worst_of_window(d, a, 0.5f * reduced_x(a)));
+            }
+        }
+        return out;
+    }
+    const bool pole = d.name == "near the poles";
+    for (int i = 0; i < 4; ++i) {
+        float a = f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+        if (i == 0) a = std::uniform_real_distribution<float>(0.0f, 3.14f)(g);
+        if (pole)
+            a = static_cast<float>((std::floor(a / PI) + 0.5) * PI +
+                                   std::uniform_real_distribution<double>(-0.07, 0.07)(g));
+        if (reduced_x(a) > d.x_max) continue;
+        const float x0 = std::fabs(a + a);
+        const auto t = subrf_accuracy::minus_multiple_of_pi(x0, subrf_accuracy::multiple_of(x0));
+        const double cosine = std::cos(t.hi) - std::sin(t.hi) * t.lo;
+        const double lowest = std::cosh(static_cast<double>(d.y_lo)) - cosine;
+        const double highest = std::cosh(static_cast<double>(d.y_hi)) - cosine;
+        const int top = std::ilogb(highest);
+        for (int k = std::max(top - 24, std::ilogb(std::max(lowest, 0x1p-149))); k <= top; ++k) {
+            const double target = std::ldexp(1.0, k) + cosine;
+            if (target < 1.0) continue;
+            out.push_back(worst_of_window(d, a, static_cast<float>(0.5 * std::acosh(target))));
+        }
+    }
+    return out;
+}
+
+TEST(Prove, TheAnalysisHoldsWhereTheTrueValueLiesJustBelowAPowerOfTwo) {
+    const auto rows = committed_bounds();
+    const auto facts = facts_of(rows);
+    const auto model = subrf_accuracy::ctansf_series_model();
+    std::mt19937_64 g(29);
+    int inputs = 0;
+    for (const auto &d : subrf_accuracy::proof_domains(facts)) {
+        for (const Measured &m : below_powers_of_two(d, g)) {
+            if (m.error < 0.0) continue;
+            ++inputs;
+            expect_own_box_bounds(d, model, facts, m.a, m.b, m.error);
+            // A box of a few floats either way.
+            const float x = reduced_x(m.a), y = d.line ? x : y_of(m.b);
+            const float x_lo = f(bits(x) - 4), x_hi = f(bits(x) + 4);
+            const float y_lo = d.line ? x_lo : std::max(d.y_lo, f(bits(y) - 4));
+            const float y_hi = d.line ? x_hi : std::min(d.y_hi, f(bits(y) + 4));
+            EXPECT_LE(m.error, subrf_accuracy::analysed_bound(d, model, facts, x_lo, x_hi, y_lo, y_hi))
+                << d.name << ", box of 9 floats: " << m.a << " + " << m.b << "i";
+        }
+    }
+    EXPECT_GT(inputs, 300);
+}
+
+// Inputs where the reduction carries the value across a power of two: the
+// reduced float x gives cosh y - cos x at or above 2^k while the true x*
+// gives a value below it, so that the unit is half the one at x. A bound
+// that took its unit at x, and not at the lowest x* the reduction allows,
+// would be half of what it must be there. For seeded a with a nonzero
+// multiple, the floats of b around each power of two the domain's y
+// reaches, every one that straddles kept.
+struct Straddling {
+    float a, b;
+};
+
+std::vector<Straddling> straddling_a_power_of_two(const subrf_accuracy::ProofDomain &d, std::mt19937_64 &g) {
+    constexpr double PI = 3.14159265358979323846;
+    constexpr int WINDOW = 64;  // floats of b either side of the power
+    std::vector<Straddling> out;
+    const bool pole = d.name == "near the poles";
+    for (int i = 0; i < 64; ++i) {
+        float a = f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+        if (pole)
+            a = static_cast<float>((std::floor(a / PI) + 0.5) * PI +
+                                   std::uniform_real_distribution<double>(-0.07, 0.07)(g));
+        const float t = std::fabs(a + a), x = reduced_x(a);
+        if (x > d.x_max || x == t) continue;
+        const auto r = subrf_accuracy::minus_multiple_of_pi(t, subrf_accuracy::multiple_of(t));
+        const double cos_true = std::cos(r.hi) - std::sin(r.hi) * r.lo;  // cos is even: the sign plays no part
+        const double cos_float = std::cos(static_cast<double>(x));
+        if (!(cos_true > cos_float)) continue;  // the value at x* is then the smaller
+        const double lowest = std::cosh(static_cast<double>(d.y_lo)) - cos_true;
+        const double highest = std::cosh(static_cast<double>(d.y_hi)) - cos_true;
+        for (int k = std::ilogb(std::max(lowest, 0x1p-149)); k <= std::ilogb(highest); ++k) {
+            const double power = std::ldexp(1.0, k);
+            if (power + cos_true < 1.0) continue;
+            const auto b0 = static_cast<float>(0.5 * std::acosh(power + cos_true));
+            for (int j = -WINDOW; j <= WINDOW; ++j) {
+                const float b = f(bits(b0) + static_cast<std::uint32_t>(j));
+                const double y = static_cast<double>(y_of(b));
+                if (y < static_cast<double>(d.y_lo) || y > static_cast<double>(d.y_hi)) continue;
+                if (std::cosh(y) - cos_true < power && std::cosh(y) - cos_float >= power) out.push_back({a, b});
+            }
+        }
+    }
+    return out;
+}
+
+TEST(Prove, TheUnitIsTakenBelowTheTrueValueWhereTheReductionCrossesAPowerOfTwo) {
+    const auto rows = committed_bounds();
+    const auto facts = facts_of(rows);
+    const auto model = subrf_accuracy::ctansf_series_model();
+    std::mt19937_64 g(31);
+    int inputs = 0;
+    double closest = 0.0;  // the largest error / bound
+    for (const auto &d : subrf_accuracy::proof_domains(facts)) {
+        if (d.line) continue;
+        for (const auto &[a, b] : straddling_a_power_of_two(d, g)) {
+            ++inputs;
+            const double error = subrf_accuracy::ctansf_error_at(a, b);
+            expect_own_box_bounds(d, model, facts, a, b, error);
+            const float x = reduced_x(a), y = y_of(b);
+            closest = std::max(closest, error / subrf_accuracy::point_bound(model, facts, x, y));
+        }
+    }
+    EXPECT_GT(inputs, 50);
+    // Some input comes near its bound, so that a bound of half as much fails.
+    EXPECT_GT(closest, 0.55);
 }
 
 // Planted changes: a later stop and a wrong factorial step each make the
