@@ -208,17 +208,30 @@ inline Bits bits_of(Doubles d) { return _mm_castpd_si128(d); }
 inline Bits splat_bits(std::uint64_t b) { return _mm_set1_epi64x(static_cast<long long>(b)); }
 inline Bits subtract_bits(Bits a, Bits b) { return _mm_sub_epi64(a, b); }
 inline Bits and_bits(Bits a, Bits b) { return _mm_and_si128(a, b); }
-template <int N> inline Bits shift_right_bits(Bits a) { return _mm_srli_epi64(a, N); }
 // SSE2 has no 64-bit comparison; both sides are below 2^31 here, so the
 // low halves decide, and their verdict is copied to the high halves.
 inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     const Bits low = _mm_cmpgt_epi32(a, splat_bits(b));
     return _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
 }
-inline Doubles table_lookup(const double *table, Bits index) {
-    const auto first = static_cast<std::size_t>(_mm_cvtsi128_si64(index));
-    const auto second = static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
-    return _mm_set_pd(table[second], table[first]);
+// The exponential's reduction and table indices in 32-bit lanes.
+inline Ints float_bits(Floats f) { return _mm_castps_si128(f); }
+inline Ints splat_int(std::int32_t i) { return _mm_set1_epi32(i); }
+inline Ints add_ints(Ints a, Ints b) { return _mm_add_epi32(a, b); }
+inline Ints subtract_ints(Ints a, Ints b) { return _mm_sub_epi32(a, b); }
+inline Ints and_ints(Ints a, Ints b) { return _mm_and_si128(a, b); }
+template <int N> inline Ints shift_right_ints(Ints a) { return _mm_srai_epi32(a, N); }
+inline Floats negate(Floats a) { return _mm_xor_ps(a, _mm_set1_ps(-0.0f)); }
+inline Ints negate_where(Mask m, Ints k) {
+    return _mm_and_si128(_mm_castps_si128(m), _mm_sub_epi32(_mm_setzero_si128(), k));
+}
+// SSE2 has no gather, nor a variable permutation for a table held in
+// registers: the two indices of a half leave the vector in one 64-bit
+// move, and the two entries are loaded into the halves of one register.
+inline Doubles table_lookup(const double *table, Ints index, bool high) {
+    const Ints pair = high ? _mm_unpackhi_epi64(index, index) : index;
+    const auto indices = static_cast<std::uint64_t>(_mm_cvtsi128_si64(pair));  // both are in [0, 240)
+    return _mm_loadh_pd(_mm_load_sd(table + (indices & 0xFFFF'FFFF)), table + (indices >> 32));
 }
 inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0));
@@ -306,19 +319,28 @@ SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm256_castpd_si256(d
 SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm256_set1_epi64x(static_cast<long long>(b)); }
 SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm256_sub_epi64(a, b); }
 SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm256_and_si256(a, b); }
-template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm256_srli_epi64(a, N); }
 // A signed comparison: both sides are below 2^63 here.
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm256_castsi256_pd(_mm256_cmpgt_epi64(a, splat_bits(b)));
 }
-// Four loads rather than a gather: no faster on the CPUs measured, and
-// qemu 7.2's AVX2, which CI runs, gives zeros for some gathers.
-SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
-    const __m128i low = _mm256_castsi256_si128(index);
-    const __m128i high = _mm256_extracti128_si256(index, 1);
-    const __m128d first = _mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(low)), table + _mm_extract_epi64(low, 1));
-    const __m128d second = _mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(high)), table + _mm_extract_epi64(high, 1));
-    return _mm256_insertf128_pd(_mm256_castpd128_pd256(first), second, 1);
+// The exponential's reduction and table indices in 32-bit lanes.
+SUBRF_LANES_TARGET inline Ints float_bits(Floats f) { return _mm256_castps_si256(f); }
+SUBRF_LANES_TARGET inline Ints splat_int(std::int32_t i) { return _mm256_set1_epi32(i); }
+SUBRF_LANES_TARGET inline Ints add_ints(Ints a, Ints b) { return _mm256_add_epi32(a, b); }
+SUBRF_LANES_TARGET inline Ints subtract_ints(Ints a, Ints b) { return _mm256_sub_epi32(a, b); }
+SUBRF_LANES_TARGET inline Ints and_ints(Ints a, Ints b) { return _mm256_and_si256(a, b); }
+template <int N> SUBRF_LANES_TARGET inline Ints shift_right_ints(Ints a) { return _mm256_srai_epi32(a, N); }
+SUBRF_LANES_TARGET inline Floats negate(Floats a) { return _mm256_xor_ps(a, _mm256_set1_ps(-0.0f)); }
+SUBRF_LANES_TARGET inline Ints negate_where(Mask m, Ints k) {
+    return _mm256_and_si256(_mm256_castps_si256(m), _mm256_sub_epi32(_mm256_setzero_si256(), k));
+}
+// The entries of a half's four lanes by one gather, from 32-bit indices.
+// The masked form, every lane set, from zeros: the plain one starts from
+// a register GCC 12 leaves undefined and then warns of.
+SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Ints index, bool high) {
+    const __m128i half = high ? _mm256_extracti128_si256(index, 1) : _mm256_castsi256_si128(index);
+    const __m256d every_lane = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, half, every_lane, sizeof(double));
 }
 // The low half of each 64-bit lane, in order: integer moves, no
 // conversion of the all-ones patterns, which are NaNs.
@@ -425,12 +447,24 @@ SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm512_castpd_si512(d
 SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm512_set1_epi64(static_cast<long long>(b)); }
 SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm512_sub_epi64(a, b); }
 SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm512_and_si512(a, b); }
-template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm512_srli_epi64(a, N); }
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm512_cmpgt_epu64_mask(a, splat_bits(b));
 }
-SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
-    return _mm512_i64gather_pd(index, table, sizeof(double));
+// The exponential's reduction and table indices in 32-bit lanes.
+SUBRF_LANES_TARGET inline Ints float_bits(Floats f) { return _mm512_castps_si512(f); }
+SUBRF_LANES_TARGET inline Ints splat_int(std::int32_t i) { return _mm512_set1_epi32(i); }
+SUBRF_LANES_TARGET inline Ints add_ints(Ints a, Ints b) { return _mm512_add_epi32(a, b); }
+SUBRF_LANES_TARGET inline Ints subtract_ints(Ints a, Ints b) { return _mm512_sub_epi32(a, b); }
+SUBRF_LANES_TARGET inline Ints and_ints(Ints a, Ints b) { return _mm512_and_si512(a, b); }
+template <int N> SUBRF_LANES_TARGET inline Ints shift_right_ints(Ints a) { return _mm512_srai_epi32(a, N); }
+SUBRF_LANES_TARGET inline Floats negate(Floats a) {
+    return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(a), _mm512_set1_epi32(std::numeric_limits<std::int32_t>::min())));
+}
+SUBRF_LANES_TARGET inline Ints negate_where(Mask m, Ints k) { return _mm512_maskz_sub_epi32(m, _mm512_setzero_si512(), k); }
+// The entries of a half's eight lanes by one gather, from 32-bit indices.
+SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Ints index, bool high) {
+    const __m256i half = high ? _mm512_extracti64x4_epi64(index, 1) : _mm512_castsi512_si256(index);
+    return _mm512_i32gather_pd(half, table, sizeof(double));
 }
 SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return static_cast<Mask>(static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 8));
@@ -513,10 +547,21 @@ inline Bits bits_of(Doubles d) { return vreinterpretq_u64_f64(d); }
 inline Bits splat_bits(std::uint64_t b) { return vdupq_n_u64(b); }
 inline Bits subtract_bits(Bits a, Bits b) { return vsubq_u64(a, b); }
 inline Bits and_bits(Bits a, Bits b) { return vandq_u64(a, b); }
-template <int N> inline Bits shift_right_bits(Bits a) { return vshrq_n_u64(a, N); }
 inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) { return vcgtq_u64(a, splat_bits(b)); }
-inline Doubles table_lookup(const double *table, Bits index) {
-    return vcombine_f64(vld1_f64(table + vgetq_lane_u64(index, 0)), vld1_f64(table + vgetq_lane_u64(index, 1)));
+// The exponential's reduction and table indices in 32-bit lanes.
+inline Ints float_bits(Floats f) { return vreinterpretq_s32_f32(f); }
+inline Ints splat_int(std::int32_t i) { return vdupq_n_s32(i); }
+inline Ints add_ints(Ints a, Ints b) { return vaddq_s32(a, b); }
+inline Ints subtract_ints(Ints a, Ints b) { return vsubq_s32(a, b); }
+inline Ints and_ints(Ints a, Ints b) { return vandq_s32(a, b); }
+template <int N> inline Ints shift_right_ints(Ints a) { return vshrq_n_s32(a, N); }
+inline Floats negate(Floats a) { return vnegq_f32(a); }
+inline Ints negate_where(Mask m, Ints k) { return vandq_s32(vreinterpretq_s32_u32(m), vnegq_s32(k)); }
+// NEON has no gather, and its table permutations reach 64 bytes, eight
+// doubles: the two entries of a half are loaded lane by lane.
+inline Doubles table_lookup(const double *table, Ints index, bool high) {
+    const int32x2_t half = high ? vget_high_s32(index) : vget_low_s32(index);
+    return vcombine_f64(vld1_f64(table + vget_lane_s32(half, 0)), vld1_f64(table + vget_lane_s32(half, 1)));
 }
 inline Mask narrow_mask(DoubleMask low, DoubleMask high) { return vcombine_u32(vmovn_u64(low), vmovn_u64(high)); }
 inline Mask at_most(Floats a, Floats b) { return vcleq_f32(a, b); }
