@@ -6,6 +6,7 @@
 // path this CPU does not run is skipped, by name.
 #include "array_paths.h"
 #include "cases.h"
+#include "lane_crossing.h"
 #include "test_support.h"
 
 #include <subrf.h>
@@ -174,6 +175,20 @@ TEST_P(ArrayPathTest, HardestToRoundCases) {
         EXPECT_TRUE(SameResult(bits_of(got_sinh[i]), want.sinh)) << "sinh " << describe(c.x);
         ++i;
     }
+}
+
+// Each value of the pools in every lane position beside every other: a
+// lane that takes another lane's decision (a comparison, the rounding
+// test, the series' stop) gives another value's verdict to some of them.
+TEST_P(ArrayPathTest, PoolsInEveryLanePosition) {
+    using subrf_conformance::in_every_lane;
+    const int path = GetParam().index;
+    const std::vector<float> pool = subrf_conformance::lane_pool();
+    EXPECT_TRUE(redupif_matches(in_every_lane<float>(pool, pool, subrf_internal_array_path_lanes(path, "redupif"))));
+    const std::vector<std::complex<float>> z_pool = subrf_conformance::complex_lane_pool();
+    EXPECT_TRUE(ctansf_matches(
+        in_every_lane<std::complex<float>>(z_pool, z_pool, subrf_internal_array_path_lanes(path, "ctansf"))));
+    EXPECT_TRUE(cchshf_matches(subrf_conformance::cchshf_lane_inputs(subrf_internal_array_path_lanes(path, "cchshf"))));
 }
 
 // Seeded random inputs, a million a class for each routine natively; the
