@@ -5,6 +5,7 @@
 // from 0 to 40 at every offset of a vector's alignment, and in place. A
 // path this CPU does not run is skipped, by name.
 #include "array_paths.h"
+#include "cpu_features.h"
 #include "cases.h"
 #include "lane_crossing.h"
 #include "test_support.h"
@@ -371,6 +372,19 @@ TEST(ArrayPaths, TheWidestRunnablePathIsChosen) {
         if (p.runs) widest = p.index;
     EXPECT_EQ(subrf_conformance::chosen_array_path().index, widest);
     EXPECT_EQ(subrf_internal_use_array_path(static_cast<int>(paths.size())), -1) << "no such path";
+}
+
+// On x86-64 each vector path runs exactly where CPUID and XCR0, read here,
+// report its instructions and state; on a CPU between the emulated ones
+// (AVX without AVX2, say, with BMI1) a wrong bit takes a path it cannot
+// run, or leaves one out.
+TEST(ArrayPaths, EachPathRunsWhereTheCpuReportsIt) {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (!cpu.x86_64) GTEST_SKIP() << "not x86-64";
+    for (const ArrayPath &p : array_paths()) {
+        const bool want = p.name == "avx2" ? cpu.avx2 : p.name == "avx512" ? cpu.avx512f : true;
+        EXPECT_EQ(p.runs, want) << p.name;
+    }
 }
 
 // The spans take the smallest of their sizes, and never write beyond it.
