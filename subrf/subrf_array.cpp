@@ -335,12 +335,21 @@ SUBRF_LANES_TARGET inline Ints negate_where(Mask m, Ints k) {
     return _mm256_and_si256(_mm256_castps_si256(m), _mm256_sub_epi32(_mm256_setzero_si256(), k));
 }
 // The entries of a half's four lanes by one gather, from 32-bit indices.
-// The masked form, every lane set, from zeros: the plain one starts from
-// a register GCC 12 leaves undefined and then warns of.
+// Written out, with the index moved to xmm6 first: qemu 7.2, which CI
+// runs, reads a gather whose index is in xmm4 as if it had no index (the
+// array tests show it), and the compiler's own gathers may take xmm4. The
+// tables are constants, so the gather reads nothing that a store before
+// it could change.
 SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Ints index, bool high) {
     const __m128i half = high ? _mm256_extracti128_si256(index, 1) : _mm256_castsi256_si128(index);
-    const __m256d every_lane = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, half, every_lane, sizeof(double));
+    __m256d every_lane = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    __m256d entries;
+    __asm__("vmovdqa %[half], %%xmm6\n\t"
+            "vgatherdpd %[mask], (%[table],%%xmm6,8), %[entries]"
+            : [entries] "=&x"(entries), [mask] "+x"(every_lane)
+            : [half] "x"(half), [table] "r"(table)
+            : "xmm6");
+    return entries;
 }
 // The low half of each 64-bit lane, in order: integer moves, no
 // conversion of the all-ones patterns, which are NaNs.
