@@ -103,56 +103,104 @@ SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float
 
 #if !SUBRF_HOST_LIBM
 
-// The exponential's reduction in float lanes, exp_reduce_single's for
-// every lane at once: x = k/128 + r exactly, k an integer lane and r a
-// float lane, for |x| < 2^15. k's two table indices come from the same
-// integer lanes: the integer part k >> 7 (an arithmetic shift, toward
-// minus infinity as exp_of_multiple's) less EXP_INTEGER_FIRST, and the
-// fraction k & 127.
+// e^x in double lanes for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND,
+// by its own steps rather than the scalar fast path's: those read two
+// tables of 240 and 128 entries, which only gathers reach, lane by lane;
+// these read one of eight entries, which a permutation of registers
+// reaches for every lane at once. Both are within FAST_PATH_ERROR of e^x,
+// so the rounding test gives the same float, or hands the lane on, either
+// way; every float through every path gives the scalar bits (the check's
+// sweep at stride 1).
+//
+// x = k ln2/8 + r: k = x 8/ln2 rounded to an integer by the addition and
+// subtraction of ROUND_TO_INTEGER, |k| <= 1732. k LN2_EIGHTH_HIGH is exact
+// (42 and 11 significant bits), and so is x less it: both are multiples of
+// 2^-45 where k is not 0 (x's last bit is at least 2^-28 there), and the
+// difference is below 2^-4.5. The low piece's product and the last
+// subtraction are rounded, which moves e^r by less than 2^-57.5 relative;
+// |r| <= ln2/16 + 2^-40.
+//
+// e^x = 2^(k >> 3) * 2^((k & 7)/8) * e^r: the entry of k & 7, its exponent
+// raised by k >> 3 in its bits (exact: the product lies in [2^-217, 2^130]),
+// times the Taylor polynomial of degree 7 for e^r, whose remainder is below
+// 2^-51.5. The polynomial is taken as its even part plus r times its odd
+// part, both in r^2, so that e^-r costs one subtraction more where the
+// pair needs both: the evaluation is within 2^-51.8 of the polynomial,
+// relative (its last addition's rounding, the even part's and r times the
+// odd part's; the steps in r^2 <= 2^-9 add less than 2^-60). With the
+// entry's rounding and the product's, the result is within 2^-50.1 of e^x,
+// relative; (e^x + e^-x)/2 within 2^-49.9.
+constexpr double ROUND_TO_INTEGER = 0x1.8p52;                  // 0x4338'0000'0000'0000
+constexpr double EIGHT_OVER_LN2 = 11.541560327111707;          // 0x4027'1547'652B'82FE
+constexpr double LN2_EIGHTH_HIGH = 0.08664339756998629;        // 0x3FB6'2E42'FEFA'3800
+constexpr double LN2_EIGHTH_LOW = 6.872403773385464e-15;       // 0x3CFE'F357'93C7'6730
+static_assert(std::bit_cast<std::uint64_t>(ROUND_TO_INTEGER) == 0x4338'0000'0000'0000);
+static_assert(std::bit_cast<std::uint64_t>(EIGHT_OVER_LN2) == 0x4027'1547'652B'82FE);
+static_assert(std::bit_cast<std::uint64_t>(LN2_EIGHTH_HIGH) == 0x3FB6'2E42'FEFA'3800);
+static_assert(std::bit_cast<std::uint64_t>(LN2_EIGHTH_LOW) == 0x3CFE'F357'93C7'6730);
+
+// 1/n!, n = 2..7, each rounded to double: the even powers' and the odd ones'.
+constexpr double EXP_TAYLOR_EVEN[] = {
+    0.5,                    // 0x3FE0'0000'0000'0000, 1/2!
+    0.041666666666666664,   // 0x3FA5'5555'5555'5555, 1/4!
+    0.001388888888888889,   // 0x3F56'C16C'16C1'6C17, 1/6!
+};
+constexpr double EXP_TAYLOR_ODD[] = {
+    0.16666666666666666,    // 0x3FC5'5555'5555'5555, 1/3!
+    0.008333333333333333,   // 0x3F81'1111'1111'1111, 1/5!
+    0.0001984126984126984,  // 0x3F2A'01A0'1A01'A01A, 1/7!
+};
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[1]) == 0x3FA5'5555'5555'5555);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[2]) == 0x3F56'C16C'16C1'6C17);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[0]) == 0x3FC5'5555'5555'5555);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[1]) == 0x3F81'1111'1111'1111);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[2]) == 0x3F2A'01A0'1A01'A01A);
+
+// The reduction of one half's lanes: k as the bits of ROUND_TO_INTEGER + k
+// (the low 15 bits are k's, in two's complement), and r.
 struct ExpReductionLanes {
-    Ints k;
-    Ints integer_index;
-    Ints fraction_index;
-    Floats r;
+    Bits k_bits;
+    Doubles r;
 };
 
-SUBRF_LANES_TARGET inline ExpReductionLanes exp_indices(Ints k, Floats r) {
-    using subrf_internal::EXP_INTEGER_FIRST;
-    return {k, add_ints(shift_right_ints<7>(k), splat_int(-EXP_INTEGER_FIRST)), and_ints(k, splat_int(127)), r};
+SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_lanes(Doubles x) {
+    const Doubles shifted = add(multiply(x, splat_double(EIGHT_OVER_LN2)), splat_double(ROUND_TO_INTEGER));
+    const Doubles k = subtract(shifted, splat_double(ROUND_TO_INTEGER));
+    const Doubles r = subtract(subtract(x, multiply(k, splat_double(LN2_EIGHTH_HIGH))),
+                               multiply(k, splat_double(LN2_EIGHTH_LOW)));
+    return {bits_of(shifted), r};
 }
 
-SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_lanes(Floats x) {
-    using subrf_internal::EXP_REDUCTION_SHIFT_SINGLE;
-    const Floats shifted = add(x, splat(EXP_REDUCTION_SHIFT_SINGLE));
-    const Ints k = subtract_ints(float_bits(shifted), splat_int(std::bit_cast<std::int32_t>(EXP_REDUCTION_SHIFT_SINGLE)));
-    return exp_indices(k, subtract(x, subtract(shifted, splat(EXP_REDUCTION_SHIFT_SINGLE))));
+// -k's bits, for e^-x: rounding to the nearest integer, ties to even, is
+// symmetric, so -x reduces to -k and -r.
+SUBRF_LANES_TARGET inline Bits negated_k_bits(Bits k_bits) {
+    const Doubles k = subtract(bits_as_double(k_bits), splat_double(ROUND_TO_INTEGER));
+    return bits_of(subtract(splat_double(ROUND_TO_INTEGER), k));
 }
 
-// The reduction of -x for the lanes in `where`, as exp_pair_in_double
-// takes it from x's: -k and -r. Elsewhere k is 0, so that every index
-// read lies inside its table whatever x was.
-SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_negated(const ExpReductionLanes &e, Mask where) {
-    return exp_indices(negate_where(where, e.k), negate(e.r));
-}
+// The Taylor polynomial's even part, 1 + r^2/2! + r^4/4! + r^6/6!, and r
+// times its odd part, r (1 + r^2/3! + r^4/5! + r^6/7!): e^r is their sum,
+// e^-r their difference.
+struct ExpTaylorParts {
+    Doubles even;
+    Doubles odd_times_r;
+};
 
-// The polynomial as SeparateOperations::scaled_exp orders it:
-// (scale + scale r) + (scale r^2)(C2 + C3 r + C4 r^2).
-SUBRF_LANES_TARGET inline Doubles scaled_exp_lanes(Doubles scale, Doubles r) {
+SUBRF_LANES_TARGET inline ExpTaylorParts exp_taylor_parts(Doubles r) {
     const Doubles r2 = multiply(r, r);
-    const Doubles w = add(add(splat_double(subrf_internal::EXP_C2), multiply(splat_double(subrf_internal::EXP_C3), r)),
-                          multiply(splat_double(subrf_internal::EXP_C4), r2));
-    return add(add(scale, multiply(scale, r)), multiply(multiply(scale, r2), w));
+    Doubles even = add(splat_double(EXP_TAYLOR_EVEN[1]), multiply(r2, splat_double(EXP_TAYLOR_EVEN[2])));
+    even = add(splat_double(EXP_TAYLOR_EVEN[0]), multiply(r2, even));
+    even = add(splat_double(1.0), multiply(r2, even));
+    Doubles odd = add(splat_double(EXP_TAYLOR_ODD[1]), multiply(r2, splat_double(EXP_TAYLOR_ODD[2])));
+    odd = add(splat_double(EXP_TAYLOR_ODD[0]), multiply(r2, odd));
+    odd = add(splat_double(1.0), multiply(r2, odd));
+    return {even, multiply(r, odd)};
 }
 
-// e^x in the double lanes of one half (the low or the high float lanes)
-// of a reduction: exp_of_multiple's two table entries, each read for every
-// lane by one lookup, and their product, then the polynomial in r.
-SUBRF_LANES_TARGET inline Doubles exp_half(const ExpReductionLanes &e, bool high) {
-    using subrf_internal::EXP_OF_128THS;
-    using subrf_internal::EXP_OF_INTEGER;
-    const Doubles scale = multiply(table_lookup(EXP_OF_INTEGER, e.integer_index, high),
-                                   table_lookup(EXP_OF_128THS, e.fraction_index, high));
-    return scaled_exp_lanes(scale, high ? widen_high(e.r) : widen_low(e.r));
+SUBRF_LANES_TARGET inline Doubles exp_lanes(Doubles x) {
+    const ExpReductionLanes e = exp_reduce_lanes(x);
+    const ExpTaylorParts p = exp_taylor_parts(e.r);
+    return multiply(exp2_eighths(e.k_bits), add(p.even, p.odd_times_r));
 }
 
 // sinh s for |s| <= SINH_POLYNOMIAL_LIMIT, as the scalar polynomial.
@@ -185,20 +233,22 @@ struct PairHalf {
 };
 
 // A block without a lane on the small branch: e^x alone.
-SUBRF_LANES_TARGET inline PairHalf exp_branch_half(const ExpReductionLanes &plus, bool high) {
-    const Doubles e = exp_half(plus, high);
+SUBRF_LANES_TARGET inline PairHalf exp_branch_half(Doubles a) {
+    const Doubles e = exp_lanes(a);
     return {e, e, rounds_alike_lanes(e)};
 }
 
-SUBRF_LANES_TARGET inline PairHalf mixed_half(Floats x, const ExpReductionLanes &plus, const ExpReductionLanes &minus,
-                                              bool high) {
-    const Doubles xd = high ? widen_high(x) : widen_low(x);
-    const DoubleMask small = at_most(absolute(xd), splat_double(CCHSH_SMALL_LIMIT));
-    const Doubles e = exp_half(plus, high);
-    const Doubles e_minus = exp_half(minus, high);
+// With some: e^|x| and e^-|x| where |x| <= CCHSH_SMALL_LIMIT (a is |x|
+// there), e^x elsewhere.
+SUBRF_LANES_TARGET inline PairHalf mixed_half(Doubles x, Doubles a) {
+    const DoubleMask small = at_most(absolute(x), splat_double(CCHSH_SMALL_LIMIT));
+    const ExpReductionLanes plus = exp_reduce_lanes(a);
+    const ExpTaylorParts p = exp_taylor_parts(plus.r);
+    const Doubles e = multiply(exp2_eighths(plus.k_bits), add(p.even, p.odd_times_r));
+    const Doubles e_minus = multiply(exp2_eighths(negated_k_bits(plus.k_bits)), subtract(p.even, p.odd_times_r));
     const Doubles cosh_small = multiply(splat_double(0.5), add(e, e_minus));
     const Doubles first = select(small, cosh_small, e);
-    const Doubles second = sinh_polynomial_lanes(xd);
+    const Doubles second = sinh_polynomial_lanes(x);
     const DoubleMask second_ok = either(rounds_alike_lanes(second), inverse(small));
     return {first, second, both(rounds_alike_lanes(first), second_ok)};
 }
@@ -220,16 +270,15 @@ SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats
     const Floats magnitude = absolute(x);
     const Mask small = at_most(magnitude, splat(CCHSH_SMALL_LIMIT));
     const Mask exp_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(EXP_OVERFLOW_BOUND)));
-    const ExpReductionLanes plus = exp_reduce_lanes(select(small, magnitude, select(exp_reach, x, splat(0.0f))));
+    const Floats a = select(small, magnitude, select(exp_reach, x, splat(0.0f)));
     PairHalf low;
     PairHalf high;
     if (lane_bits(small) == 0) {
-        low = exp_branch_half(plus, false);
-        high = exp_branch_half(plus, true);
+        low = exp_branch_half(widen_low(a));
+        high = exp_branch_half(widen_high(a));
     } else {
-        const ExpReductionLanes minus = exp_reduce_negated(plus, small);
-        low = mixed_half(x, plus, minus, false);
-        high = mixed_half(x, plus, minus, true);
+        low = mixed_half(widen_low(x), widen_low(a));
+        high = mixed_half(widen_high(x), widen_high(a));
     }
     const Floats first = narrow(low.first, high.first);
     const Floats second = narrow(low.second, high.second);
