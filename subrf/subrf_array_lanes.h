@@ -38,37 +38,118 @@ SUBRF_LANES_TARGET inline Mask series_continues_lanes(Floats u, Floats sum) {
                    widen_high(u_magnitude), multiply(midpoint, widen_high(sum_magnitude)));
 }
 
-// _ctansf in every lane. The factorials are the same in every lane, the
-// scalar sequence's own floats. A lane whose series has stopped keeps its
-// sum; the others go on, until none is left or the ninth pass's first
-// term is added.
-SUBRF_LANES_TARGET inline Floats ctansf_lanes(Floats a, Floats b) {
+// _ctansf's series for a block of LANES elements: the squares, the running
+// powers and sum, the lanes still summing, and the pass the block is at.
+// Every lane of a block is at the same pass, so its factorials are the
+// scalar sequence's own floats, the same in every lane.
+struct SeriesBlock {
+    Floats X;
+    Floats Y;
+    Floats xp;
+    Floats yp;
+    Floats sum;
+    Mask active;
+    int pass;
+};
+
+SUBRF_LANES_TARGET inline SeriesBlock series_start(Floats a, Floats b) {
     const Floats x = redupif_lanes(absolute(add(a, a)));
     const Floats y = absolute(add(b, b));
-    const Floats X = multiply(x, x);
-    const Floats Y = multiply(y, y);
-    Floats xp = splat(1.0f);
-    Floats yp = splat(1.0f);
-    Floats sum = splat(0.0f);
-    Mask active = all_lanes();
-    for (int pass = 1;; ++pass) {
-        xp = multiply(xp, X);
-        yp = multiply(yp, Y);
-        const Floats first_sum = add(sum, divide(add(yp, xp), splat(SERIES_FACTORIALS.first[pass])));
-        if (pass == SERIES_MAX_PASSES) {
-            sum = select(active, first_sum, sum);
-            break;
-        }
-        xp = multiply(xp, X);
-        yp = multiply(yp, Y);
-        const Floats factorial = splat(SERIES_FACTORIALS.second[pass]);
-        const Floats pass_sum = add(first_sum, divide(subtract(yp, xp), factorial));
-        const Floats u = divide(add(yp, xp), factorial);
-        sum = select(active, pass_sum, sum);
-        active = both(active, series_continues_lanes(u, pass_sum));
-        if (!any(active)) break;
+    return {multiply(x, x), multiply(y, y), splat(1.0f), splat(1.0f), splat(0.0f), all_lanes(), 1};
+}
+
+// One pass of the block. A lane whose series has stopped keeps its sum;
+// false once none is left, or the ninth pass's first term is added.
+SUBRF_LANES_TARGET inline bool series_pass(SeriesBlock &s) {
+    s.xp = multiply(s.xp, s.X);
+    s.yp = multiply(s.yp, s.Y);
+    const Floats first_sum = add(s.sum, divide(add(s.yp, s.xp), splat(SERIES_FACTORIALS.first[s.pass])));
+    if (s.pass == SERIES_MAX_PASSES) {
+        s.sum = select(s.active, first_sum, s.sum);
+        return false;
     }
-    return sum;
+    s.xp = multiply(s.xp, s.X);
+    s.yp = multiply(s.yp, s.Y);
+    const Floats factorial = splat(SERIES_FACTORIALS.second[s.pass]);
+    const Floats pass_sum = add(first_sum, divide(subtract(s.yp, s.xp), factorial));
+    const Floats u = divide(add(s.yp, s.xp), factorial);
+    s.sum = select(s.active, pass_sum, s.sum);
+    s.active = both(s.active, series_continues_lanes(u, pass_sum));
+    ++s.pass;
+    return any(s.active);
+}
+
+SUBRF_LANES_TARGET inline SeriesBlock series_start_at(const float *z) {
+    Floats a;
+    Floats b;
+    load_parts(z, a, b);
+    return series_start(a, b);
+}
+
+// The blocks waiting in the array, and where their results go. Each
+// block is read before any result is written over the floats it is read
+// from: a block's results take the floats of elements of that block or of
+// earlier ones, and blocks are read in order; so an output may be its
+// input.
+struct SeriesStream {
+    const float *z;
+    float *result;
+    std::size_t next;
+    std::size_t blocks;
+};
+
+// A slot of the stream: the block it sums and where that block starts.
+struct SeriesSlot {
+    SeriesBlock block;
+    std::size_t first;
+    bool live;
+};
+
+SUBRF_LANES_TARGET inline void slot_take_next(SeriesSlot &slot, SeriesStream &stream) {
+    slot.live = stream.next < stream.blocks;
+    if (!slot.live) return;
+    slot.first = LANES * stream.next++;
+    slot.block = series_start_at(stream.z + 2 * slot.first);
+}
+
+// One pass of the slot's block; a block that is done is written out and
+// the slot takes the next block waiting. False once the slot is empty.
+SUBRF_LANES_TARGET inline bool slot_pass(SeriesSlot &slot, SeriesStream &stream) {
+    if (!slot.live) return false;
+    if (!series_pass(slot.block)) {
+        store(stream.result + slot.first, slot.block.sum);
+        slot_take_next(slot, stream);
+    }
+    return slot.live;
+}
+
+// A block's pass is one chain of dependent operations, its divisions
+// among them, too short to keep the dividers busy. So two blocks run side
+// by side, a pass of each in turn, and a slot whose block is done writes
+// it out and takes the next block waiting: the slots stay full while
+// blocks stop at different passes. The rest after the whole blocks goes
+// through a block of zeros on the stack.
+SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float *result) {
+    SeriesStream stream{z, result, 0, n / LANES};
+    SeriesSlot first{};
+    SeriesSlot second{};
+    slot_take_next(first, stream);
+    slot_take_next(second, stream);
+    for (;;) {
+        const bool first_live = slot_pass(first, stream);
+        const bool second_live = slot_pass(second, stream);
+        if (!first_live && !second_live) break;
+    }
+    const std::size_t i = LANES * stream.blocks;
+    if (i == n) return;
+    float parts[2 * LANES] = {};
+    std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
+    SeriesBlock tail = series_start_at(parts);
+    while (series_pass(tail)) {
+    }
+    float block[LANES];
+    store(block, tail.sum);
+    std::memcpy(result + i, block, (n - i) * sizeof(float));
 }
 
 // Whole blocks of LANES elements straight from the arrays, the rest
@@ -81,23 +162,6 @@ SUBRF_LANES_TARGET inline void redupif_array(std::size_t n, const float *x, floa
     float block[LANES] = {};
     std::memcpy(block, x + i, (n - i) * sizeof(float));
     store(block, redupif_lanes(load(block)));
-    std::memcpy(result + i, block, (n - i) * sizeof(float));
-}
-
-SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float *result) {
-    std::size_t i = 0;
-    Floats a;
-    Floats b;
-    for (; n - i >= LANES; i += LANES) {
-        load_parts(z + 2 * i, a, b);
-        store(result + i, ctansf_lanes(a, b));
-    }
-    if (i == n) return;
-    float parts[2 * LANES] = {};
-    std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
-    load_parts(parts, a, b);
-    float block[LANES];
-    store(block, ctansf_lanes(a, b));
     std::memcpy(result + i, block, (n - i) * sizeof(float));
 }
 
