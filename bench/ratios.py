@@ -17,7 +17,8 @@ tables whose benchmarks ran are printed.
    scalar routine and over the loop of a user's alternative, 4096 inputs
    repeated, with the share of idle lanes in _ctansf's blocks.
 3. '^(throughput|latency)/': each scalar routine over its baseline, per
-   call.
+   call; and _ctansf called from C++ with a std::complex<float> over the
+   same loop in C with a float _Complex (ctansf_cxx ÷ ctansf_c).
 
 The first line names what the ratios depend on: the CPU's model name,
 vendor, family, model and stepping, the compiler and the C library with
@@ -41,6 +42,8 @@ except ImportError:
 BASELINES = {
     "redupif": ["remainderf", "nearbyint_double"],
     "ctansf": ["cos_cosh_double"],
+    # The C++ overload, std::complex<float>, over a C caller's float _Complex.
+    "ctansf_cxx": ["ctansf_c"],
     "cchshf": ["coshf+sinhf", "bare_formula"],
     "expf": ["libm_expf"],
     "coshf": ["libm_coshf"],

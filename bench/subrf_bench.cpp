@@ -9,6 +9,7 @@
 
 #include "array_paths.h"
 #include "baselines.h"
+#include "c_caller.h"
 #include "mpfr_reference.h"
 #include "vector_baselines.h"
 #include "own_functions.h"
@@ -143,6 +144,35 @@ void latency_pair(benchmark::State &state, const std::vector<float> &in) {
         for (float x : in) F(x + (c + s) * zero, &c, &s);
     }
     benchmark::DoNotOptimize(c);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+// The C++ overload in the shape of the C caller's loops (c_caller.c), so
+// that the two differ only in the type passed.
+[[gnu::noinline]] void cxx_throughput(std::size_t n, const float *z, float *result) {
+    for (std::size_t i = 0; i < n; ++i) result[i] = _ctansf(std::complex<float>(z[2 * i], z[2 * i + 1]));
+}
+
+[[gnu::noinline]] float cxx_latency(std::size_t n, const float *z, float zero) {
+    float r = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) r = _ctansf(std::complex<float>(z[2 * i] + r * zero, z[2 * i + 1]));
+    return r;
+}
+
+template <void (*F)(std::size_t, const float *, float *)>
+void throughput_parts(benchmark::State &state, const std::vector<std::complex<float>> &in) {
+    std::vector<float> out(in.size());
+    for (auto _ : state) {
+        F(in.size(), reinterpret_cast<const float *>(in.data()), out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+template <float (*F)(std::size_t, const float *, float)>
+void latency_parts(benchmark::State &state, const std::vector<std::complex<float>> &in) {
+    const float zero = runtime_zero_source;
+    for (auto _ : state) benchmark::DoNotOptimize(F(in.size(), reinterpret_cast<const float *>(in.data()), zero));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
 }
 
@@ -521,6 +551,10 @@ void register_all() {
         benchmark::RegisterBenchmark(("throughput/cos_cosh_double/" + n).c_str(), throughput_complex<tan_denominator_in_double>, in);
         benchmark::RegisterBenchmark(("latency/ctansf/" + n).c_str(), latency_complex<series>, in);
         benchmark::RegisterBenchmark(("latency/cos_cosh_double/" + n).c_str(), latency_complex<tan_denominator_in_double>, in);
+        benchmark::RegisterBenchmark(("throughput/ctansf_cxx/" + n).c_str(), throughput_parts<cxx_throughput>, in);
+        benchmark::RegisterBenchmark(("throughput/ctansf_c/" + n).c_str(), throughput_parts<subrf_bench_c_throughput>, in);
+        benchmark::RegisterBenchmark(("latency/ctansf_cxx/" + n).c_str(), latency_parts<cxx_latency>, in);
+        benchmark::RegisterBenchmark(("latency/ctansf_c/" + n).c_str(), latency_parts<subrf_bench_c_latency>, in);
     }
     // The library's own functions against the platform's, on the ranges
     // _cchshf takes them on, and the other side of 0.5 for the pair.
