@@ -83,6 +83,35 @@ static_assert(std::bit_cast<std::uint64_t>(EXP2_EIGHTHS[7]) == 0x3FFD'5818'DCFB'
 // A double's sign and exponent bits: k >> 3, modulo 2^12, lands there.
 constexpr std::uint64_t EXPONENT_FIELD = 0xFFF0'0000'0000'0000;
 
+// The tangent's lanes pack the elements whose series goes on, and unpack
+// their sums again, by permutations of up to eight lanes chosen by a mask
+// of lanes, bit i for lane i. Byte k of compress[mask] is the lane that
+// goes to lane k: the set lanes in order, then lane 0. Byte i of
+// expand[mask] is the rank of lane i among the set lanes (0 where clear).
+// The first 16 entries, first 4 bytes, serve four lanes.
+struct LanePermutations {
+    std::uint64_t compress[256];
+    std::uint64_t expand[256];
+};
+
+constexpr LanePermutations lane_permutations() {
+    LanePermutations p{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned rank = 0;
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            if ((mask >> lane & 1) == 0) continue;
+            p.compress[mask] |= std::uint64_t{lane} << (8 * rank);
+            p.expand[mask] |= std::uint64_t{rank} << (8 * lane);
+            ++rank;
+        }
+    }
+    return p;
+}
+
+[[maybe_unused]] constexpr LanePermutations LANE_PERMUTATIONS = lane_permutations();
+static_assert(LANE_PERMUTATIONS.compress[0b1010'0110] == 0x0000'0000'0705'0201);
+static_assert(LANE_PERMUTATIONS.expand[0b1010'0110] == 0x0300'0200'0001'0000);
+
 // The paths, by index: the scalar loop first, then this architecture's
 // vector paths, narrowest first.
 enum Path : int {
@@ -162,6 +191,8 @@ bool cpu_runs(Path path) {
 namespace sse2 {
 #define SUBRF_LANES_TARGET
 constexpr std::size_t LANES = 4;
+// No variable permutation: the tangent's lanes run in whole blocks.
+constexpr bool PACKS_LANES = false;
 using Floats = __m128;
 using Doubles = __m128d;
 using Ints = __m128i;
@@ -205,9 +236,7 @@ inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high
     const __m128 high = _mm_castpd_ps(_mm_cmpgt_pd(a_high, b_high));
     return _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
 }
-inline Mask all_lanes() { return _mm_castsi128_ps(_mm_set1_epi32(-1)); }
 inline Mask both(Mask a, Mask b) { return _mm_and_ps(a, b); }
-inline bool any(Mask m) { return _mm_movemask_ps(m) != 0; }
 inline Floats select(Mask m, Floats if_set, Floats if_clear) {
     return _mm_or_ps(_mm_and_ps(m, if_set), _mm_andnot_ps(m, if_clear));
 }
@@ -259,6 +288,32 @@ inline Mask at_least(Floats a, Floats b) { return _mm_cmpge_ps(a, b); }
 inline Mask less_than(Floats a, Floats b) { return _mm_cmplt_ps(a, b); }
 inline Mask either(Mask a, Mask b) { return _mm_or_ps(a, b); }
 inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
+// For the tangent's packing: lane k of the result is lane index[k] of v.
+// SSE2 has no variable permutation: each lane of v is broadcast and kept
+// where the index names it.
+inline Floats permute(Floats v, __m128i index) {
+    const Floats l0 = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(index, _mm_set1_epi32(0))), _mm_shuffle_ps(v, v, 0x00));
+    const Floats l1 = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(index, _mm_set1_epi32(1))), _mm_shuffle_ps(v, v, 0x55));
+    const Floats l2 = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(index, _mm_set1_epi32(2))), _mm_shuffle_ps(v, v, 0xAA));
+    const Floats l3 = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(index, _mm_set1_epi32(3))), _mm_shuffle_ps(v, v, 0xFF));
+    return _mm_or_ps(_mm_or_ps(l0, l1), _mm_or_ps(l2, l3));
+}
+// Four byte indices from a permutation table's entry, as 32-bit lanes.
+inline __m128i lane_indices(std::uint64_t entry) {
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(entry & 0xFFFF'FFFF));
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+}
+inline Mask mask_of_bits(unsigned bits) {
+    const __m128i weights = _mm_setr_epi32(1, 2, 4, 8);
+    return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(bits)), weights), weights));
+}
+// The lanes set in bits, packed to the low lanes in order.
+inline Floats compress(Floats v, unsigned bits) { return permute(v, lane_indices(LANE_PERMUTATIONS.compress[bits])); }
+// base, with the lanes set in bits taken from packed's low lanes in order.
+inline Floats expand_into(Floats base, Floats packed, unsigned bits) {
+    return select(mask_of_bits(bits), permute(packed, lane_indices(LANE_PERMUTATIONS.expand[bits])), base);
+}
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace sse2
@@ -266,6 +321,7 @@ inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm_movemask_ps
 namespace avx2 {
 #define SUBRF_LANES_TARGET __attribute__((target("avx2")))
 constexpr std::size_t LANES = 8;
+constexpr bool PACKS_LANES = true;
 using Floats = __m256;
 using Doubles = __m256d;
 using Ints = __m256i;
@@ -312,9 +368,7 @@ SUBRF_LANES_TARGET inline Mask narrow_mask(__m256d low, __m256d high);
 SUBRF_LANES_TARGET inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
     return narrow_mask(_mm256_cmp_pd(a_low, b_low, _CMP_GT_OQ), _mm256_cmp_pd(a_high, b_high, _CMP_GT_OQ));
 }
-SUBRF_LANES_TARGET inline Mask all_lanes() { return _mm256_castsi256_ps(_mm256_set1_epi32(-1)); }
 SUBRF_LANES_TARGET inline Mask both(Mask a, Mask b) { return _mm256_and_ps(a, b); }
-SUBRF_LANES_TARGET inline bool any(Mask m) { return _mm256_movemask_ps(m) != 0; }
 SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) {
     return _mm256_blendv_ps(if_clear, if_set, m);
 }
@@ -371,21 +425,36 @@ SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm256_cmp_
 SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
 SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return _mm256_or_ps(a, b); }
 SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+// For the tangent's packing: eight byte indices from a permutation
+// table's entry, as 32-bit lanes for vpermps.
+SUBRF_LANES_TARGET inline __m256i lane_indices(std::uint64_t entry) {
+    return _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(entry)));
+}
+SUBRF_LANES_TARGET inline Mask mask_of_bits(unsigned bits) {
+    const __m256i weights = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_castsi256_ps(
+        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits)), weights), weights));
+}
+SUBRF_LANES_TARGET inline Floats compress(Floats v, unsigned bits) {
+    return _mm256_permutevar8x32_ps(v, lane_indices(LANE_PERMUTATIONS.compress[bits]));
+}
+SUBRF_LANES_TARGET inline Floats expand_into(Floats base, Floats packed, unsigned bits) {
+    return select(mask_of_bits(bits), _mm256_permutevar8x32_ps(packed, lane_indices(LANE_PERMUTATIONS.expand[bits])), base);
+}
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace avx2
 
-// GCC 12's AVX-512 conversions and gather start from a self-initialised
-// "undefined" register, which its own -Wmaybe-uninitialized and, for the
-// gather, -Wuninitialized report.
+// GCC 12's AVX-512 conversions start from a self-initialised "undefined"
+// register, which its own -Wmaybe-uninitialized reports.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 namespace avx512 {
 #define SUBRF_LANES_TARGET __attribute__((target("avx512f")))
 constexpr std::size_t LANES = 16;
+constexpr bool PACKS_LANES = true;
 using Floats = __m512;
 using Doubles = __m512d;
 using Ints = __m512i;
@@ -438,9 +507,7 @@ SUBRF_LANES_TARGET inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_h
     const unsigned high = _mm512_cmp_pd_mask(a_high, b_high, _CMP_GT_OQ);
     return static_cast<__mmask16>(low | (high << 8));
 }
-SUBRF_LANES_TARGET inline Mask all_lanes() { return 0xFFFF; }
 SUBRF_LANES_TARGET inline Mask both(Mask a, Mask b) { return static_cast<__mmask16>(a & b); }
-SUBRF_LANES_TARGET inline bool any(Mask m) { return m != 0; }
 SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) {
     return _mm512_mask_blend_ps(m, if_clear, if_set);
 }
@@ -482,6 +549,14 @@ SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm512_cmp_
 SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
 SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return static_cast<Mask>(a | b); }
 SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return m; }
+// For the tangent's packing, AVX-512's own compression and expansion.
+SUBRF_LANES_TARGET inline Mask mask_of_bits(unsigned bits) { return static_cast<Mask>(bits); }
+SUBRF_LANES_TARGET inline Floats compress(Floats v, unsigned bits) {
+    return _mm512_maskz_compress_ps(static_cast<__mmask16>(bits), v);
+}
+SUBRF_LANES_TARGET inline Floats expand_into(Floats base, Floats packed, unsigned bits) {
+    return _mm512_mask_expand_ps(base, static_cast<__mmask16>(bits), packed);
+}
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace avx512
@@ -497,6 +572,7 @@ bool cpu_runs(Path) { return true; }
 namespace neon {
 #define SUBRF_LANES_TARGET
 constexpr std::size_t LANES = 4;
+constexpr bool PACKS_LANES = true;
 using Floats = float32x4_t;
 using Doubles = float64x2_t;
 using Ints = int32x4_t;
@@ -536,9 +612,7 @@ inline Doubles multiply(Doubles a, Doubles b) { return vmulq_f64(a, b); }
 inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
     return vcombine_u32(vmovn_u64(vcgtq_f64(a_low, b_low)), vmovn_u64(vcgtq_f64(a_high, b_high)));
 }
-inline Mask all_lanes() { return vdupq_n_u32(0xFFFF'FFFF); }
 inline Mask both(Mask a, Mask b) { return vandq_u32(a, b); }
-inline bool any(Mask m) { return vmaxvq_u32(m) != 0; }
 inline Floats select(Mask m, Floats if_set, Floats if_clear) { return vbslq_f32(m, if_set, if_clear); }
 // For the pair: double lanes, their masks, and their bits.
 using Bits = uint64x2_t;
@@ -578,6 +652,26 @@ inline Mask either(Mask a, Mask b) { return vorrq_u32(a, b); }
 inline unsigned lane_bits(Mask m) {
     const uint32x4_t weights = {1, 2, 4, 8};
     return vaddvq_u32(vandq_u32(m, weights));
+}
+// For the tangent's packing: a table entry's four lane indices as the
+// byte indices of tbl, lane i taking bytes 4i to 4i + 3.
+inline uint8x16_t byte_indices(std::uint64_t entry) {
+    const uint8x8_t lanes = vcreate_u8(entry & 0xFFFF'FFFF);
+    const uint8x8_t pairs = vzip1_u8(lanes, lanes);  // i0 i0 i1 i1 i2 i2 i3 i3
+    const uint8x16_t each = vzip1q_u8(vcombine_u8(pairs, pairs), vcombine_u8(pairs, pairs));  // each index 4 times
+    const uint8x16_t offsets = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
+    return vaddq_u8(vshlq_n_u8(each, 2), offsets);
+}
+inline Floats permute(Floats v, std::uint64_t entry) {
+    return vreinterpretq_f32_u8(vqtbl1q_u8(vreinterpretq_u8_f32(v), byte_indices(entry)));
+}
+inline Mask mask_of_bits(unsigned bits) {
+    const uint32x4_t weights = {1, 2, 4, 8};
+    return vtstq_u32(vdupq_n_u32(bits), weights);
+}
+inline Floats compress(Floats v, unsigned bits) { return permute(v, LANE_PERMUTATIONS.compress[bits]); }
+inline Floats expand_into(Floats base, Floats packed, unsigned bits) {
+    return select(mask_of_bits(bits), permute(packed, LANE_PERMUTATIONS.expand[bits]), base);
 }
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
