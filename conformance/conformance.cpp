@@ -5,6 +5,7 @@
 #include "check.h"
 #include "float_landmarks.h"
 #include "hardest_cases.h"
+#include "lane_crossing.h"
 #include "sweep.h"
 #if SUBRF_CHECK_EACH_PATH
 #include "own_functions.h"
@@ -693,6 +694,56 @@ std::vector<CaseFinding> array_case_findings() {
     return findings;
 }
 
+// The pools in every lane position of the path in use, each element held
+// to the scalar routine at the same input: counted, and the first few that
+// differ kept as findings.
+constexpr std::size_t CROSSING_MISMATCHES_SHOWN = 8;
+constexpr const char *CROSSING_WHAT = "beside another value, in one lane position";
+
+void count_crossing(ArrayPathFinding &finding, CaseFinding &&f) {
+    ++finding.crossings;
+    if (f.pass) {
+        ++finding.crossings_matched;
+    } else if (finding.mismatches.size() < CROSSING_MISMATCHES_SHOWN) {
+        finding.mismatches.push_back(std::move(f));
+    }
+}
+
+void check_lane_crossings(ArrayPathFinding &finding, int path) {
+    const std::vector<float> pool = lane_pool();
+    const std::vector<float> x = in_every_lane<float>(pool, pool, subrf_internal_array_path_lanes(path, "redupif"));
+    std::vector<float> r(x.size());
+    subrf_redupif_array(x.size(), x.data(), r.data());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::uint32_t want = bits_of(_redupif(x[i]));
+        const std::uint32_t got = bits_of(r[i]);
+        count_crossing(finding, {"redupif", {bits_of(x[i]), 0}, 1, {want, 0}, {got, 0}, 1, same_result(got, want), CROSSING_WHAT, {}});
+    }
+
+    const std::vector<std::complex<float>> z_pool = complex_lane_pool();
+    const std::vector<std::complex<float>> z =
+        in_every_lane<std::complex<float>>(z_pool, z_pool, subrf_internal_array_path_lanes(path, "ctansf"));
+    r.resize(z.size());
+    subrf_ctansf_array(z.size(), reinterpret_cast<const float *>(z.data()), r.data());
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const std::uint32_t want = bits_of(_ctansf(z[i]));
+        const std::uint32_t got = bits_of(r[i]);
+        count_crossing(finding, {"ctansf", {bits_of(z[i].real()), bits_of(z[i].imag())}, 2, {want, 0}, {got, 0}, 1,
+                                 same_result(got, want), CROSSING_WHAT, {}});
+    }
+
+    const std::vector<float> c_x = cchshf_lane_inputs(subrf_internal_array_path_lanes(path, "cchshf"));
+    std::vector<float> cosh_x(c_x.size());
+    std::vector<float> sinh_x(c_x.size());
+    subrf_cchshf_array(c_x.size(), c_x.data(), cosh_x.data(), sinh_x.data());
+    for (std::size_t i = 0; i < c_x.size(); ++i) {
+        const CchshfPair want = cchshf_bits(bits_of(c_x[i]));
+        const CchshfPair got{bits_of(cosh_x[i]), bits_of(sinh_x[i])};
+        count_crossing(finding, {"cchshf", {bits_of(c_x[i]), 0}, 1, {want.cosh, want.sinh}, {got.cosh, got.sinh}, 2,
+                                 same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh), CROSSING_WHAT, {}});
+    }
+}
+
 // A block of the sweep's inputs, x and x | 0x8000'0000 at each position,
 // through an array entry point: its share of the digest. The outputs go
 // to the thread's own arrays, of x's size.
@@ -771,6 +822,7 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
             finding.mismatches.push_back(std::move(f));
         }
     }
+    check_lane_crossings(finding, path.index);
     const std::uint32_t stride = options.array_stride != 0 ? options.array_stride
                                  : options.stride == 0      ? 1
                                                             : options.stride;
@@ -802,7 +854,7 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
         }
         finding.sweeps.push_back(f);
     }
-    finding.pass = finding.mismatches.empty();
+    finding.pass = finding.mismatches.empty() && finding.crossings_matched == finding.crossings;
     for (const SweepFinding &f : finding.sweeps) finding.pass = finding.pass && f.pass;
     return finding;
 }
@@ -919,7 +971,8 @@ void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
         return;
     }
     for (const CaseFinding &m : f.mismatches) print_mismatch(out, m);
-    std::fprintf(out, "  %-8s %s: %d of %d cases match", f.pass ? "ok" : "FAIL", name.c_str(), f.cases_matched, f.cases);
+    std::fprintf(out, "  %-8s %s: %d of %d cases match; %d of %d in every lane position", f.pass ? "ok" : "FAIL",
+                 name.c_str(), f.cases_matched, f.cases, f.crossings_matched, f.crossings);
     for (const SweepFinding &s : f.sweeps) {
         // The stride where it is not every float, which --array-stride
         // can make differ from the sweeps' above.
@@ -1152,8 +1205,9 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
         std::fprintf(out, ",\n    {\"kind\": \"array_path\", \"path\": ");
         json_string(out, f.path);
         std::fprintf(out, ", \"lanes\": %d, \"runs\": %s, \"chosen\": %s, \"cases\": %d, \"cases_matched\": %d, "
-                          "\"mismatches\": [",
-                     f.lanes, f.runs ? "true" : "false", f.chosen ? "true" : "false", f.cases, f.cases_matched);
+                          "\"crossings\": %d, \"crossings_matched\": %d, \"mismatches\": [",
+                     f.lanes, f.runs ? "true" : "false", f.chosen ? "true" : "false", f.cases, f.cases_matched,
+                     f.crossings, f.crossings_matched);
         for (std::size_t i = 0; i < f.mismatches.size(); ++i) {
             const CaseFinding &m = f.mismatches[i];
             std::fprintf(out, "%s{\"routine\": \"%s\", \"input\": ", i == 0 ? "" : ", ", m.routine);

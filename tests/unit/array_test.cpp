@@ -5,7 +5,9 @@
 // from 0 to 40 at every offset of a vector's alignment, and in place. A
 // path this CPU does not run is skipped, by name.
 #include "array_paths.h"
+#include "cpu_features.h"
 #include "cases.h"
+#include "lane_crossing.h"
 #include "test_support.h"
 
 #include <subrf.h>
@@ -176,6 +178,20 @@ TEST_P(ArrayPathTest, HardestToRoundCases) {
     }
 }
 
+// Each value of the pools in every lane position beside every other: a
+// lane that takes another lane's decision (a comparison, the rounding
+// test, the series' stop) gives another value's verdict to some of them.
+TEST_P(ArrayPathTest, PoolsInEveryLanePosition) {
+    using subrf_conformance::in_every_lane;
+    const int path = GetParam().index;
+    const std::vector<float> pool = subrf_conformance::lane_pool();
+    EXPECT_TRUE(redupif_matches(in_every_lane<float>(pool, pool, subrf_internal_array_path_lanes(path, "redupif"))));
+    const std::vector<std::complex<float>> z_pool = subrf_conformance::complex_lane_pool();
+    EXPECT_TRUE(ctansf_matches(
+        in_every_lane<std::complex<float>>(z_pool, z_pool, subrf_internal_array_path_lanes(path, "ctansf"))));
+    EXPECT_TRUE(cchshf_matches(subrf_conformance::cchshf_lane_inputs(subrf_internal_array_path_lanes(path, "cchshf"))));
+}
+
 // Seeded random inputs, a million a class for each routine natively; the
 // build sets fewer where the tests run under an emulator, whose paths are
 // the scalar loop and NEON, and where the million took most of the run.
@@ -342,6 +358,50 @@ TEST_P(ArrayPathTest, InPlace) {
     }
 }
 
+// _ctansf's lanes stop at different passes, and a block that is done
+// gives way to the next one while others still sum: 0 takes one pass and
+// 6.75i all nine, so a slow element in any lane of any block holds its
+// block back while the blocks after it finish. One slow element among
+// fast ones and one fast among slow ones, at every position of every
+// length up to three of the widest blocks and more, so that every tail
+// follows blocks that finish out of order; and in place.
+TEST_P(ArrayPathTest, LanesThatStopAtDifferentPasses) {
+    const std::complex<float> one_pass{0.0f, 0.0f};
+    const std::complex<float> nine_passes{0.0f, 6.75f};
+    ASSERT_TRUE(SameResult(bits_of(_ctansf(one_pass)), 0x0000'0000));
+    for (std::size_t n = 1; n <= 53; ++n) {
+        for (std::size_t odd_one = 0; odd_one < n; ++odd_one) {
+            for (bool slow_among_fast : {true, false}) {
+                std::vector<std::complex<float>> z(n, slow_among_fast ? one_pass : nine_passes);
+                z[odd_one] = slow_among_fast ? nine_passes : one_pass;
+                ASSERT_TRUE(ctansf_matches(z)) << "n " << n << ", odd one at " << odd_one;
+                std::vector<std::complex<float>> data = z;
+                subrf_ctansf_array(n, reinterpret_cast<float *>(data.data()), reinterpret_cast<float *>(data.data()));
+                const float *r = reinterpret_cast<const float *>(data.data());
+                for (std::size_t i = 0; i < n; ++i)
+                    ASSERT_TRUE(SameResult(bits_of(r[i]), bits_of(_ctansf(z[i]))))
+                        << "in place, n " << n << ", odd one at " << odd_one << ", element " << i;
+            }
+        }
+    }
+}
+
+// Every count of passes from one to nine, in random lanes: each lane
+// takes its own, whatever its neighbours take.
+TEST_P(ArrayPathTest, LanesOfEveryPassCountMixed) {
+    const std::complex<float> pool[] = {{0.0f, 0.0f},  {0.0f, 1e-3f}, {0.0f, 0.05f}, {0.3f, 0.2f},  {0.0f, 1.0f},
+                                        {1.2f, 2.0f}, {0.0f, 3.0f},  {40.0f, 4.5f}, {0.0f, 6.75f}, {2.5f, 6.0f}};
+    std::mt19937 source(2206);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
+    for (std::size_t n = 1; n <= 300; n += 1 + n / 16) {
+        for (int draw = 0; draw < 20; ++draw) {
+            std::vector<std::complex<float>> z(n);
+            for (auto &v : z) v = pool[pick(source)];
+            ASSERT_TRUE(ctansf_matches(z)) << "n " << n;
+        }
+    }
+}
+
 std::string path_name(const ::testing::TestParamInfo<ArrayPath> &info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ArrayPathTest, ::testing::ValuesIn(array_paths()), path_name);
@@ -357,6 +417,68 @@ TEST(ArrayPaths, TheWidestRunnablePathIsChosen) {
     EXPECT_EQ(subrf_conformance::chosen_array_path().index, widest);
     EXPECT_EQ(subrf_internal_use_array_path(static_cast<int>(paths.size())), -1) << "no such path";
 }
+
+// On x86-64 each vector path runs exactly where CPUID and XCR0, read here,
+// report its instructions and state; on a CPU between the emulated ones
+// (AVX without AVX2, say, with BMI1) a wrong bit takes a path it cannot
+// run, or leaves one out.
+TEST(ArrayPaths, EachPathRunsWhereTheCpuReportsIt) {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (!cpu.x86_64) GTEST_SKIP() << "not x86-64";
+    for (const ArrayPath &p : array_paths()) {
+        const bool want = p.name == "avx2" ? cpu.avx2 : p.name == "avx512" ? cpu.avx512f : true;
+        EXPECT_EQ(p.runs, want) << p.name;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The AVX2 lanes read the exponential's tables by gathers (vgatherdpd and
+// vgatherqpd). qemu 7.2's gathers read every lane at the table's start,
+// as if there were no index, where the index register is xmm4/ymm4,
+// whichever form: CI's run under its Haswell leaves that test out by name,
+// and the kernels' gathers there show whether the compiler gave one that
+// register. The gathers here each take four indices of a 32-bit vector.
+constexpr double GATHERED_TABLE[8] = {0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5};
+constexpr std::int32_t GATHER_INDICES[4] = {6, 1, 7, 3};
+
+::testing::AssertionResult gathered_in_order(const double (&got)[4]) {
+    for (int i = 0; i < 4; ++i)
+        if (got[i] != GATHERED_TABLE[GATHER_INDICES[i]])
+            return ::testing::AssertionFailure() << "lane " << i << " read " << got[i] << ", want "
+                                                 << GATHERED_TABLE[GATHER_INDICES[i]];
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ArrayGathers, IndexInRegister6) {
+    if (!subrf_test::cpu_features().avx2) GTEST_SKIP() << "no AVX2";
+    double got[4] = {};
+    __asm__ volatile("vmovdqu (%1), %%xmm6\n\t"
+                     "vpcmpeqd %%ymm5, %%ymm5, %%ymm5\n\t"
+                     "vxorpd %%ymm7, %%ymm7, %%ymm7\n\t"
+                     "vgatherdpd %%ymm5, (%2,%%xmm6,8), %%ymm7\n\t"
+                     "vmovupd %%ymm7, (%0)\n\t"
+                     "vzeroupper"
+                     :
+                     : "r"(got), "r"(GATHER_INDICES), "r"(GATHERED_TABLE)
+                     : "xmm5", "xmm6", "xmm7", "memory");
+    EXPECT_TRUE(gathered_in_order(got));
+}
+
+TEST(ArrayGathers, IndexInRegister4) {
+    if (!subrf_test::cpu_features().avx2) GTEST_SKIP() << "no AVX2";
+    double got[4] = {};
+    __asm__ volatile("vmovdqu (%1), %%xmm4\n\t"
+                     "vpcmpeqd %%ymm5, %%ymm5, %%ymm5\n\t"
+                     "vxorpd %%ymm7, %%ymm7, %%ymm7\n\t"
+                     "vgatherdpd %%ymm5, (%2,%%xmm4,8), %%ymm7\n\t"
+                     "vmovupd %%ymm7, (%0)\n\t"
+                     "vzeroupper"
+                     :
+                     : "r"(got), "r"(GATHER_INDICES), "r"(GATHERED_TABLE)
+                     : "xmm4", "xmm5", "xmm7", "memory");
+    EXPECT_TRUE(gathered_in_order(got));
+}
+#endif
 
 // The spans take the smallest of their sizes, and never write beyond it.
 TEST(ArraySpans, TakeTheSmallestSize) {
