@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Runs the benchmark and prints its tables of ratios, each from medians
 of the same run (below 1: the first is faster). With --filter, only the
-tables whose benchmarks ran are printed.
+tables whose benchmarks ran are printed: --filter '^array/' gives the
+arrays' table alone.
 
 1. '^vector/': the array entry points against what a user with arrays
    already has, per element, for the sets P (near the poles), U (uniform)

@@ -51,7 +51,7 @@ def main():
         if got != want:
             faults.append(f"ratios.py {' '.join(options) or '(all)'}: tables {got}, want {want}")
     helped = subprocess.run([sys.executable, ratios, "--help"], capture_output=True, text=True, check=True).stdout
-    if not re.search(r"--filter\s+'\^array/'\s+gives\s+the\s+first\s+alone", helped):
+    if not re.search(r"--filter\s+'\^array/'\s+gives\s+the\s+arrays'\s+table\s+alone", helped):
         faults.append("ratios.py --help does not say that --filter '^array/' prints the arrays' table alone")
     for fault in faults:
         print(fault, file=sys.stderr)
