@@ -13,6 +13,11 @@ endif()
 
 # The check's example under '## What `subrf check` checks' counts the
 # cases each array path matches as the tool does, static build or shared.
+# A SUBRF_HOST_LIBM build leaves out the cases that hold _cchshf to the
+# library's own exponential, so its counts are its own.
+if(HOST_LIBM)
+  return()
+endif()
 readme_block("${DOC}" "## What `subrf check` checks" "```" example)
 execute_process(COMMAND ${TOOL} check --stride 997 RESULT_VARIABLE status OUTPUT_VARIABLE printed)
 if(NOT status EQUAL 0)
