@@ -65,7 +65,7 @@ static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[9]) == 0x7F5E
 // 2^(j/8) for j = 0..7, each rounded to double (relative error at most
 // 2^-53): the table of the pair's lanes (see exp_lanes in
 // subrf_array_lanes.h), small enough to be held in registers.
-alignas(64) constexpr double EXP2_EIGHTHS[8] = {
+[[maybe_unused]] alignas(64) constexpr double EXP2_EIGHTHS[8] = {
     1.0,                 // 0x3FF0'0000'0000'0000
     1.0905077326652577,  // 0x3FF1'72B8'3C7D'517B
     1.189207115002721,   // 0x3FF3'06FE'0A31'B715
@@ -80,7 +80,7 @@ static_assert(std::bit_cast<std::uint64_t>(EXP2_EIGHTHS[4]) == 0x3FF6'A09E'667F'
 static_assert(std::bit_cast<std::uint64_t>(EXP2_EIGHTHS[7]) == 0x3FFD'5818'DCFB'A487);
 
 // A double's sign and exponent bits: k >> 3, modulo 2^12, lands there.
-constexpr std::uint64_t EXPONENT_FIELD = 0xFFF0'0000'0000'0000;
+[[maybe_unused]] constexpr std::uint64_t EXPONENT_FIELD = 0xFFF0'0000'0000'0000;
 
 // The tangent's lanes pack the elements whose series goes on, and unpack
 // their sums again, by permutations of up to eight lanes chosen by a mask
