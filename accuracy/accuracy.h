@@ -99,7 +99,11 @@ struct SearchBudget {
     std::uint32_t b_scan_points = 1 << 21;       // floats of b scanned in a band
     std::uint32_t b_scan_every = 1 << 23;        // and at the farthest a: every one from |b| = 0.25 up
     std::uint32_t b_targeted = 4096;             // b across a region whose a is sought next to powers of two
-    std::uint32_t a_targeted = 1 << 16;          // a whose b is sought next to powers of two
+    std::uint32_t a_targeted = 1 << 22;          // a whose b is sought next to powers of two
+    // Every stride-th float of a over the first period, for the bands of
+    // small |b|, and of a near the pole at pi/2, each with its b sought next
+    // to powers of two (with a stride of 1, every float).
+    std::uint32_t first_period_stride = 1;
     std::uint32_t a_against_worst_b = 1 << 21;   // a drawn against each of the scan's worst b
     // The line is one-dimensional: with a stride of 1 every float of a is
     // tried ("every float"); a larger stride tries every stride-th.

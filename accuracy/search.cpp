@@ -4,7 +4,9 @@
 // with a drawn from the a whose reduced x lies beyond pi/2; a scan of b
 // across the region with a held at the worst starts' values and at the
 // a of the largest reduced x; for many b, the a whose true value lies just
-// below a power of two; from the worst starts and the worst of the scan, a
+// below a power of two; for many a (below |b| = 0.5 and next to the pole
+// at pi/2, every a from 0.25 to pi), the b whose true value lies just below
+// a power of two; from the worst starts and the worst of the scan, a
 // local search that steps to neighbours at shrinking distances in ulps of
 // each argument while the error grows, sweeps of every float of b and then
 // of a around the worst point with the other held, again while they find
@@ -395,6 +397,12 @@ Point near_powers_of_two(const TangentRegion &r, float b, std::uint64_t *evaluat
     return best;
 }
 
+// The bands whose every a of the first period has its b sought next to
+// the powers of two.
+constexpr double FIRST_PERIOD_B = 0.5;
+// From a = 0.25 up: the some 2^30 floats below are too many to try each.
+constexpr float FIRST_PERIOD_FROM = 0.25f;  // 0x3E80'0000
+
 // The other way round: for this a, the b whose cosh y - cos x* lies just
 // below each power of two the region reaches, with the floats of b around.
 constexpr int B_TARGET_BELOW = 40;  // floats of b on the side where the value is below the power
@@ -557,6 +565,22 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
                                               : draw(r, target_g).a;
             const Point t = b_below_powers_of_two(r, a, &evaluations);
             if (t.error >= 0.0) keep_if_among_worst(targeted_b, t, TARGETED_CLIMBS);
+        }
+        // Below |b| = 0.5, and next to the pole at pi/2, every float of a
+        // from 0.25 to pi (or of the pole's neighbourhood) has its b sought
+        // next to the powers: the worst inputs there sit at a that draws of
+        // a seldom meet, and those a are few enough to try each.
+        if (r.kind == Kind::band ? r.b_hi <= FIRST_PERIOD_B : r.k_hi == 0) {
+            const float from = r.kind == Kind::band ? FIRST_PERIOD_FROM : static_cast<float>(PI / 2 - POLE_HALF_WIDTH);
+            const float to = static_cast<float>(r.kind == Kind::band ? PI : PI / 2 + POLE_HALF_WIDTH);
+            const std::uint32_t stride = std::max(budget.first_period_stride, 1u);
+            for (std::uint32_t bits = std::bit_cast<std::uint32_t>(from); bits <= std::bit_cast<std::uint32_t>(to);
+                 bits += stride) {
+                const float a = std::bit_cast<float>(bits);
+                if (odd_multiple(a) != r.odd) continue;
+                const Point t = b_below_powers_of_two(r, a, &evaluations);
+                if (t.error >= 0.0) keep_if_among_worst(targeted_b, t, TARGETED_CLIMBS);
+            }
         }
         for (const std::vector<Point> *points : {&scanned, &scanned_far})
             for (std::size_t i = 0; i < std::min<std::size_t>(points->size(), 2); ++i) {

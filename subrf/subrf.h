@@ -94,37 +94,37 @@ SUBRF_API float _redupif(float x);
  * Accuracy, in ulps of the function the series stands for at the float
  * inputs: Proven over |2a| <= 2^24 and |b| <= 6.79609394 by an error analysis
  * (accuracy/ctansf_error_analysis.md), beside the largest error a search
- * found, for either multiple: |b| <= 0.25: at most 8.283 ulps (proven); 5.537
- * found, at 2.62219501 + 0.0267294962i [0x4027D20B 0x3CDAF7D1]; 0.25 < |b| <=
- * 0.5: at most 8.082 ulps (proven); 5.481 found, at 2.42826343 + 0.264776498i
- * [0x401B68AB 0x3E8790C9]; 0.5 < |b| <= 0.75: at most 8.385 ulps (proven);
- * 5.040 found, at 2.36738801 + 0.66489327i [0x40178349 0x3F2A3672]; 0.75 <
- * |b| <= 1: at most 6.896 ulps (proven); 4.158 found, at 2.58827639 +
- * 0.757967532i [0x4025A652 0x3F420A29]; 1 < |b| <= 1.25: at most 7.131 ulps
- * (proven); 4.864 found, at 1.66776073 + 1.13236046i [0x3FD5792F 0x3F90F130];
- * 1.25 < |b| <= 1.5: at most 8.958 ulps (proven); 5.875 found, at 15496.0469
- * + 1.44082129i [0x46722030 0x3FB86CD5]; 1.5 < |b| <= 1.75: at most 9.493
- * ulps (proven); 5.885 found, at 0.922125101 + 1.70386899i [0x3F6C1064
- * 0x3FDA1861]; 1.75 < |b| <= 2: at most 9.025 ulps (proven); 5.665 found, at
- * 514903.719 + 1.75816596i [0x48FB6AF7 0x3FE10B95]; 2 < |b| <= 2.25: at most
+ * found, for either multiple: |b| <= 0.25: at most 8.283 ulps (proven); 6.136
+ * found, at 2.63281798 + 0.112572856i [0x40288017 0x3DE68C99]; 0.25 < |b| <=
+ * 0.5: at most 8.082 ulps (proven); 5.921 found, at 2.42162609 + 0.25273183i
+ * [0x401AFBEC 0x3E816611]; 0.5 < |b| <= 0.75: at most 8.385 ulps (proven);
+ * 5.967 found, at 6933893 + 0.539747059i [0x4AD39B0A 0x3F0A2CDD]; 0.75 < |b|
+ * <= 1: at most 6.896 ulps (proven); 4.442 found, at 6618807 + 0.99247241i
+ * [0x4AC9FD6E 0x3F7E12AC]; 1 < |b| <= 1.25: at most 7.131 ulps (proven);
+ * 4.868 found, at 1675925.75 + 1.01919448i [0x49CC94AE 0x3F8274F7]; 1.25 <
+ * |b| <= 1.5: at most 8.958 ulps (proven); 5.913 found, at 1.42917919 +
+ * 1.44082129i [0x3FB6EF58 0x3FB86CD5]; 1.5 < |b| <= 1.75: at most 9.493 ulps
+ * (proven); 5.885 found, at 0.922125101 + 1.70386899i [0x3F6C1064
+ * 0x3FDA1861]; 1.75 < |b| <= 2: at most 9.025 ulps (proven); 5.930 found, at
+ * 73.4136429 + 1.75312877i [0x4292D3C9 0x3FE06686]; 2 < |b| <= 2.25: at most
  * 9.621 ulps (proven); 7.320 found, at 2.55507946 + 2.08127069i [0x4023866C
  * 0x4005338A]; 2.25 < |b| <= 2.5: at most 9.724 ulps (proven); 7.232 found,
  * at 6545613 + 2.42051959i [0x4AC7C19A 0x401AE9CB]; 2.5 < |b| <= 2.75: at
- * most 8.413 ulps (proven); 6.538 found, at 0.725124776 + 2.70366073i
- * [0x3F39A1C7 0x402D08C7]; 2.75 < |b| <= 3: at most 9.512 ulps (proven);
- * 7.520 found, at 7510757 + 2.99654913i [0x4AE535CA 0x403FC776]; 3 < |b| <=
- * 3.25: at most 11.292 ulps (proven); 8.335 found, at 8251111 + 3.10918736i
- * [0x4AFBCDCE 0x4046FCED]; 3.25 < |b| <= 3.5: at most 11.367 ulps (proven);
- * 8.742 found, at 7477962 + 3.46412206i [0x4AE43594 0x405DB42D]; 3.5 < |b| <=
- * 3.75: at most 10.152 ulps (proven); 7.364 found, at 6794444 + 3.74264383i
+ * most 8.413 ulps (proven); 6.532 found, at 6287831 + 2.74973083i [0x4ABFE3AE
+ * 0x402FFB97]; 2.75 < |b| <= 3: at most 9.512 ulps (proven); 7.520 found, at
+ * 7510757 + 2.99654913i [0x4AE535CA 0x403FC776]; 3 < |b| <= 3.25: at most
+ * 11.292 ulps (proven); 8.335 found, at 8251111 + 3.10918736i [0x4AFBCDCE
+ * 0x4046FCED]; 3.25 < |b| <= 3.5: at most 11.367 ulps (proven); 8.742 found,
+ * at 7477962 + 3.46412206i [0x4AE43594 0x405DB42D]; 3.5 < |b| <= 3.75: at
+ * most 10.152 ulps (proven); 7.364 found, at 6794444 + 3.74264383i
  * [0x4ACF5998 0x406F877A]; 3.75 < |b| <= 4: at most 11.775 ulps (proven);
  * 8.040 found, at 7415494.5 + 3.79143262i [0x4AE24D8D 0x4072A6D5]; 4 < |b| <=
- * 4.25: at most 13.567 ulps (proven); 9.798 found, at 1708796.38 +
- * 4.14344835i [0x49D097E3 0x40849721]; 4.25 < |b| <= 4.5: at most 13.288 ulps
+ * 4.25: at most 13.567 ulps (proven); 9.798 found, at 0.878507197 +
+ * 4.14344835i [0x3F60E5D9 0x40849721]; 4.25 < |b| <= 4.5: at most 13.288 ulps
  * (proven); 9.153 found, at 6693990 + 4.46501923i [0x4ACC48CC 0x408EE170];
  * 4.5 < |b| <= 4.75: at most 13.989 ulps (proven); 9.073 found, at 6650603 +
  * 4.50239658i [0x4ACAF5D6 0x409013A2]; 4.75 < |b| <= 5: at most 13.480 ulps
- * (proven); 8.910 found, at 4335108 + 4.84760618i [0x4A844C08 0x409B1F97]; 5
+ * (proven); 8.911 found, at 3761904 + 4.84760618i [0x4A659BC0 0x409B1F97]; 5
  * < |b| <= 5.25: at most 13.279 ulps (proven); 8.782 found, at 8083994 +
  * 5.19202042i [0x4AF6B434 0x40A62508]; 5.25 < |b| <= 5.5: at most 12.368 ulps
  * (proven); 7.907 found, at 7123219.5 + 5.46951628i [0x4AD96227 0x40AF0647];

@@ -119,6 +119,7 @@ TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
     budget.b_scan_every = 1024;
     budget.b_targeted = 16;
     budget.a_targeted = 16;
+    budget.first_period_stride = 1 << 20;
     budget.a_against_worst_b = 256;
     budget.line_stride = 65'537;
     const auto one = subrf_accuracy::search_ctansf(budget, 1);

@@ -149,6 +149,7 @@ TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
     budget.b_scan_every = 512;
     budget.b_targeted = 16;
     budget.a_targeted = 16;
+    budget.first_period_stride = 1 << 20;
     budget.a_against_worst_b = 256;
     budget.line_stride = 65'537;
     int points = 0;
