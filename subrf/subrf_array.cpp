@@ -658,3 +658,6 @@ extern "C" SUBRF_API int subrf_internal_use_array_path(int path) {
     }
     return before;
 }
+
+// The vector variants of the vector function ABI, on the lanes above.
+#include "subrf_vector_variants.h"
