@@ -19,7 +19,7 @@
 //
 // No include guard: subrf_array.cpp includes it once, at its end.
 
-#if SUBRF_ARRAY_X86_64
+#if SUBRF_ARRAY_X86_64 && defined(__linux__)
 
 namespace {
 
@@ -101,7 +101,7 @@ SUBRF_VARIANT_AVX512 void subrf_cchshf_avx512_variant(__m512 x, float *cosh_x, f
 #undef SUBRF_VARIANT_AVX512
 #undef SUBRF_CCHSHF_VARIANT
 
-#elif SUBRF_ARRAY_NEON
+#elif SUBRF_ARRAY_NEON && defined(__linux__)
 
 // Advanced SIMD. The ABI has these variants follow the vector procedure
 // call standard, under which a callee keeps q8-q23 whole; the attribute
