@@ -47,7 +47,8 @@
 #endif
 
 /* Vector variants for a caller's own loops: the vector function ABI's
- * variants of _redupif (x86-64 and AArch64) and of _cchshf (x86-64), which
+ * variants of _redupif (x86-64 and AArch64) and of _cchshf (x86-64, on
+ * request: see below), which
  * GCC calls from a loop it vectorises, such as one under
  * "#pragma omp simd", in a caller built with -fopenmp-simd or -fopenmp.
  * They give the scalar bits in every lane, so nothing is traded for the
@@ -206,7 +207,12 @@ SUBRF_API float subrf_ctansf_parts_in_words(__UINT32_TYPE__ re_bits, __UINT32_TY
  * rounded. Correctly rounded for |x| <= 0.5 and from 87.3365479 on; up to
  * 2.33 ulps on the rest of the exponential branch, and 8.358 in the
  * negative tail below -87.3365479, where e^x is subnormal. */
-#if defined(SUBRF_VECTOR_VARIANTS) && defined(__x86_64__)
+/* GCC 11 and 12 pass the outputs of a vectorised loop's vector epilogue
+ * wrongly to this variant (the loop's first elements, not the epilogue's),
+ * so its declaration is the caller's choice: define
+ * SUBRF_CCHSHF_VECTOR_VARIANTS, and with those compilers build the loop
+ * with --param=vect-epilogues-nomask=0, which leaves the epilogue scalar. */
+#if defined(SUBRF_VECTOR_VARIANTS) && defined(__x86_64__) && defined(SUBRF_CCHSHF_VECTOR_VARIANTS)
 #pragma omp declare simd notinbranch linear(cosh_x, sinh_x)
 #endif
 SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);
