@@ -430,6 +430,10 @@ std::string c_library_text() {
 
 }  // namespace
 
+#if SUBRF_BENCH_VECTOR_LOOPS
+void register_vector_loops();  // vector_loops_bench.cpp
+#endif
+
 int main(int argc, char **argv) {
     benchmark::AddCustomContext("compiler", compiler_text());
     benchmark::AddCustomContext("c_library", c_library_text());
@@ -438,6 +442,9 @@ int main(int argc, char **argv) {
                                                 : "separate operations");
     register_all();
     register_arrays();
+#if SUBRF_BENCH_VECTOR_LOOPS
+    register_vector_loops();
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -19,7 +19,7 @@
 
 #include "exp_tables.h"
 
-// The library defines the vector variants itself (subrf_vector_variants.h);
+// The library defines the vector variants itself (at the end of subrf_array.cpp);
 // its header's simd declarations would have a compiler under -fopenmp-simd
 // make clones of the scalar routines beside them, under the same names.
 #ifndef SUBRF_NO_VECTOR_VARIANTS

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// A caller's own loops over _redupif and _cchshf, which GCC vectorised with
+// the library's vector variants (tests/callers/vector_loops.c, built with
+// -O2 -fopenmp-simd -mavx2), per element, beside the array entry points
+// and the loops of the scalar routines over the same inputs.
+#include <subrf.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" void caller_redupif_loop(std::size_t n, const float *x, float *result);
+extern "C" void caller_cchshf_loop(std::size_t n, const float *x, float *cosh_x, float *sinh_x);
+
+namespace {
+
+constexpr std::size_t ELEMENTS = 4096;
+
+std::vector<float> uniform(float low, float high, std::uint32_t seed) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<float> d(low, high);
+    std::vector<float> v(ELEMENTS);
+    for (float &x : v) x = d(g);
+    return v;
+}
+
+template <class Call> void per_element(benchmark::State &state, Call call) {
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("this CPU has no AVX2");
+        return;
+    }
+    for (auto _ : state) {
+        call();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ELEMENTS));
+}
+
+}  // namespace
+
+void register_vector_loops() {
+    static const std::vector<float> reduce_in = uniform(-100.0f, 100.0f, 81);
+    static const std::vector<float> pair_in = uniform(-10.0f, 10.0f, 82);
+    static std::vector<float> out(ELEMENTS);
+    static std::vector<float> out2(ELEMENTS);
+    const float *x = reduce_in.data();
+    benchmark::RegisterBenchmark("vector_loop/redupif/caller_loop_gcc_avx2/abs<=100", [=](benchmark::State &s) {
+        per_element(s, [=] { caller_redupif_loop(ELEMENTS, x, out.data()); });
+    });
+    benchmark::RegisterBenchmark("vector_loop/redupif/array/abs<=100", [=](benchmark::State &s) {
+        per_element(s, [=] { subrf_redupif_array(ELEMENTS, x, out.data()); });
+    });
+    benchmark::RegisterBenchmark("vector_loop/redupif/scalar_loop/abs<=100", [=](benchmark::State &s) {
+        per_element(s, [=] {
+            for (std::size_t i = 0; i < ELEMENTS; ++i) out[i] = _redupif(x[i]);
+        });
+    });
+    const float *p = pair_in.data();
+    benchmark::RegisterBenchmark("vector_loop/cchshf/caller_loop_gcc_avx2/abs<=10", [=](benchmark::State &s) {
+        per_element(s, [=] { caller_cchshf_loop(ELEMENTS, p, out.data(), out2.data()); });
+    });
+    benchmark::RegisterBenchmark("vector_loop/cchshf/array/abs<=10", [=](benchmark::State &s) {
+        per_element(s, [=] { subrf_cchshf_array(ELEMENTS, p, out.data(), out2.data()); });
+    });
+    benchmark::RegisterBenchmark("vector_loop/cchshf/scalar_loop/abs<=10", [=](benchmark::State &s) {
+        per_element(s, [=] {
+            for (std::size_t i = 0; i < ELEMENTS; ++i) _cchshf(p[i], &out[i], &out2[i]);
+        });
+    });
+}
