@@ -60,10 +60,24 @@ def main():
             assert sweep["skipped"] or sweep["pass"] == (sweep["digest"] == sweep["expected_digest"])
         for routine in path["scalar_loops"]:
             assert f"{routine} is the scalar routine's loop" in line[4], line[0]
+    # The vector variants, by their symbols, as the paths.
+    variants = [f for f in report["findings"] if f["kind"] == "vector_variant"]
+    for variant in variants:
+        name = re.escape(variant["variant"])
+        if not variant["runs"]:
+            assert re.search(rf"^  skipped  vector variant {name}\b.*: this CPU does not run it$", text.stdout, re.M), variant
+            continue
+        line = re.search(rf"^  (ok|FAIL) +vector variant {name} [^:]*: (\d+) of (\d+) cases match(.*)$", text.stdout, re.M)
+        assert line, variant["variant"]
+        assert (int(line[2]), int(line[3])) == (variant["cases_matched"], variant["cases"]), line[0]
+        assert (line[1] == "ok") == variant["pass"], line[0]
+        assert len(variant["sweeps"]) == 1, variant
+        for sweep in variant["sweeps"]:
+            assert sweep["skipped"] or sweep["digest"][2:] in line[4], (sweep, line[0])
     verdict = re.search(r"^verdict: (PASS|FAIL)", text.stdout, re.M)
     assert verdict and verdict[1] == report["verdict"], report["verdict"]
     assert (report["verdict"] == "PASS") == all(f["pass"] for f in report["findings"])
-    print(f"{len(cases)} cases, {len(sweeps)} sweeps and {len(paths)} array paths agree; "
+    print(f"{len(cases)} cases, {len(sweeps)} sweeps, {len(paths)} array paths and {len(variants)} vector variants agree; "
           f"verdict {report['verdict']}")
 
 
