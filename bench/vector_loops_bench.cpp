@@ -2,13 +2,17 @@
 // A caller's own loops over _redupif and _cchshf, which GCC vectorised with
 // the library's vector variants (tests/callers/vector_loops.c, built with
 // -O2 -fopenmp-simd -mavx2), per element, beside the array entry points
+// (as this CPU chooses, and on their AVX2 path, the loop's instruction set)
 // and the loops of the scalar routines over the same inputs.
+#include "array_paths.h"
+
 #include <subrf.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,11 +32,21 @@ std::vector<float> uniform(float low, float high, std::uint32_t seed) {
     return v;
 }
 
-template <class Call> void per_element(benchmark::State &state, Call call) {
+// The array entry points' AVX2 path, or -1.
+int avx2_path() {
+    for (const auto &p : subrf_conformance::array_paths())
+        if (p.name == "avx2") return p.index;
+    return -1;
+}
+
+// path: the array path to hold the entry points to, or -1 for their own choice.
+template <class Call> void per_element(benchmark::State &state, Call call, int path = -1) {
     if (!__builtin_cpu_supports("avx2")) {
         state.SkipWithError("this CPU has no AVX2");
         return;
     }
+    std::optional<subrf_conformance::UsingArrayPath> using_path;
+    if (path >= 0) using_path.emplace(path);
     for (auto _ : state) {
         call();
         benchmark::ClobberMemory();
@@ -54,6 +68,9 @@ void register_vector_loops() {
     benchmark::RegisterBenchmark("vector_loop/redupif/array/abs<=100", [=](benchmark::State &s) {
         per_element(s, [=] { subrf_redupif_array(ELEMENTS, x, out.data()); });
     });
+    benchmark::RegisterBenchmark("vector_loop/redupif/array_avx2/abs<=100", [=](benchmark::State &s) {
+        per_element(s, [=] { subrf_redupif_array(ELEMENTS, x, out.data()); }, avx2_path());
+    });
     benchmark::RegisterBenchmark("vector_loop/redupif/scalar_loop/abs<=100", [=](benchmark::State &s) {
         per_element(s, [=] {
             for (std::size_t i = 0; i < ELEMENTS; ++i) out[i] = _redupif(x[i]);
@@ -65,6 +82,9 @@ void register_vector_loops() {
     });
     benchmark::RegisterBenchmark("vector_loop/cchshf/array/abs<=10", [=](benchmark::State &s) {
         per_element(s, [=] { subrf_cchshf_array(ELEMENTS, p, out.data(), out2.data()); });
+    });
+    benchmark::RegisterBenchmark("vector_loop/cchshf/array_avx2/abs<=10", [=](benchmark::State &s) {
+        per_element(s, [=] { subrf_cchshf_array(ELEMENTS, p, out.data(), out2.data()); }, avx2_path());
     });
     benchmark::RegisterBenchmark("vector_loop/cchshf/scalar_loop/abs<=10", [=](benchmark::State &s) {
         per_element(s, [=] {
