@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A caller's own loops over _redupif and _cchshf, which GCC vectorised with
 // the library's vector variants (tests/callers/vector_loops.c, built with
-// -O2 -fopenmp-simd -mavx2), per element, beside the array entry points
+// -O2 -fopenmp-simd and -mavx2 or -march=x86-64-v4), per element, beside
+// the array entry points
 // (as this CPU chooses, and on their AVX2 path, the loop's instruction set)
 // and the loops of the scalar routines over the same inputs.
 #include "array_paths.h"
@@ -17,8 +18,11 @@
 #include <string>
 #include <vector>
 
-extern "C" void caller_redupif_loop(std::size_t n, const float *x, float *result);
-extern "C" void caller_cchshf_loop(std::size_t n, const float *x, float *cosh_x, float *sinh_x);
+// vector_loops.c, built for AVX2 and for x86-64-v4.
+extern "C" void caller_redupif_loop_avx2(std::size_t n, const float *x, float *result);
+extern "C" void caller_cchshf_loop_avx2(std::size_t n, const float *x, float *cosh_x, float *sinh_x);
+extern "C" void caller_redupif_loop_x86_64_v4(std::size_t n, const float *x, float *result);
+extern "C" void caller_cchshf_loop_x86_64_v4(std::size_t n, const float *x, float *cosh_x, float *sinh_x);
 
 namespace {
 
@@ -40,9 +44,9 @@ int avx2_path() {
 }
 
 // path: the array path to hold the entry points to, or -1 for their own choice.
-template <class Call> void per_element(benchmark::State &state, Call call, int path = -1) {
-    if (!__builtin_cpu_supports("avx2")) {
-        state.SkipWithError("this CPU has no AVX2");
+template <class Call> void per_element(benchmark::State &state, Call call, int path = -1, bool avx512 = false) {
+    if (!__builtin_cpu_supports("avx2") || (avx512 && !__builtin_cpu_supports("avx512f"))) {
+        state.SkipWithError("this CPU lacks the loop's instruction set");
         return;
     }
     std::optional<subrf_conformance::UsingArrayPath> using_path;
@@ -63,7 +67,10 @@ void register_vector_loops() {
     static std::vector<float> out2(ELEMENTS);
     const float *x = reduce_in.data();
     benchmark::RegisterBenchmark("vector_loop/redupif/caller_loop_gcc_avx2/abs<=100", [=](benchmark::State &s) {
-        per_element(s, [=] { caller_redupif_loop(ELEMENTS, x, out.data()); });
+        per_element(s, [=] { caller_redupif_loop_avx2(ELEMENTS, x, out.data()); });
+    });
+    benchmark::RegisterBenchmark("vector_loop/redupif/caller_loop_gcc_x86_64_v4/abs<=100", [=](benchmark::State &s) {
+        per_element(s, [=] { caller_redupif_loop_x86_64_v4(ELEMENTS, x, out.data()); }, -1, true);
     });
     benchmark::RegisterBenchmark("vector_loop/redupif/array/abs<=100", [=](benchmark::State &s) {
         per_element(s, [=] { subrf_redupif_array(ELEMENTS, x, out.data()); });
@@ -78,7 +85,10 @@ void register_vector_loops() {
     });
     const float *p = pair_in.data();
     benchmark::RegisterBenchmark("vector_loop/cchshf/caller_loop_gcc_avx2/abs<=10", [=](benchmark::State &s) {
-        per_element(s, [=] { caller_cchshf_loop(ELEMENTS, p, out.data(), out2.data()); });
+        per_element(s, [=] { caller_cchshf_loop_avx2(ELEMENTS, p, out.data(), out2.data()); });
+    });
+    benchmark::RegisterBenchmark("vector_loop/cchshf/caller_loop_gcc_x86_64_v4/abs<=10", [=](benchmark::State &s) {
+        per_element(s, [=] { caller_cchshf_loop_x86_64_v4(ELEMENTS, p, out.data(), out2.data()); }, -1, true);
     });
     benchmark::RegisterBenchmark("vector_loop/cchshf/array/abs<=10", [=](benchmark::State &s) {
         per_element(s, [=] { subrf_cchshf_array(ELEMENTS, p, out.data(), out2.data()); });
