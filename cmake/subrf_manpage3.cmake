@@ -47,6 +47,7 @@ comment_before("SUBRF_API float _redupif(float x);" redupif)
 comment_before("SUBRF_API float _ctansf(subrf_complex_float z);" ctansf)
 comment_before("SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);" cchshf)
 comment_before("#define SUBRF_VERSION_MAJOR" version_text)
+comment_before("#if !defined(SUBRF_NO_VECTOR_VARIANTS)" vector_variants)
 comment_before("/* result[i] = _redupif(x[i]). */" arrays)
 comment_before("SUBRF_API void subrf_redupif_array(size_t n, const float *x, float *result);" redupif_array)
 comment_before("SUBRF_API void subrf_ctansf_array(size_t n, const float *z, float *result);" ctansf_array)
@@ -89,6 +90,8 @@ subrf_redupif_array: ${redupif_array}
 subrf_ctansf_array: ${ctansf_array}
 .PP
 subrf_cchshf_array: ${cchshf_array}
+.SS Vector variants
+${vector_variants}
 .SH VERSIONS
 ${version_text}
 .SH NOTES

@@ -46,21 +46,30 @@
 #define SUBRF_API
 #endif
 
-/* Vector variants for a caller's own loops: the vector function ABI's
- * variants of _redupif (x86-64 and AArch64) and of _cchshf (x86-64, on
- * request: see below), which
- * GCC calls from a loop it vectorises, such as one under
- * "#pragma omp simd", in a caller built with -fopenmp-simd or -fopenmp.
- * They give the scalar bits in every lane, so nothing is traded for the
- * speed. The declarations are made on x86-64 and AArch64 Linux, under GCC
- * and clang (clang 14 to 19 accept them and leave such loops scalar), in
- * C whatever the flags (the OpenMP pragmas are ignored, quietly, without
- * them) and in C++ where the compiler takes OpenMP's directives (GCC 11:
- * -fopenmp alone). Define SUBRF_NO_VECTOR_VARIANTS before including this
- * header to leave them out. _ctansf takes a complex value, which these
- * compilers do not vectorise: its vector interface is subrf_ctansf_array.
- * A build of the library defines SUBRF_NO_VECTOR_VARIANTS itself, so
- * that its compiler makes no clones of its own beside the library's. */
+/* Vector variants for a caller's own loops: the library exports the
+ * vector function ABI's variants of _redupif on x86-64 and AArch64 Linux
+ * (_ZGVbN4v__redupif, _ZGVcN8v__redupif, _ZGVdN8v__redupif and
+ * _ZGVeN16v__redupif; _ZGVnN4v__redupif) and of _cchshf on x86-64 Linux
+ * (_ZGVbN4vl4l4__cchshf and the c, d and e widths), and GCC calls them
+ * from a loop it vectorises, such as one under "#pragma omp simd", in a
+ * caller built with -fopenmp-simd or -fopenmp. They give the scalar
+ * routine's bits in every lane, so nothing is traded for the speed.
+ * This header declares them there, under GCC and clang (clang 14 to 19
+ * accept the declarations and leave such loops scalar): in C whatever
+ * the flags (without them the OpenMP pragmas are ignored, quietly), in
+ * C++ where the compiler takes OpenMP's directives (GCC 11: under
+ * -fopenmp alone). Define SUBRF_NO_VECTOR_VARIANTS before including it
+ * to leave them out. _cchshf's are declared only where the caller also
+ * defines SUBRF_CCHSHF_VECTOR_VARIANTS: GCC 11 and 12 pass a vectorised
+ * loop's vector epilogue the outputs of the loop's first elements
+ * instead of its own, unless the loop is built with
+ * --param=vect-epilogues-nomask=0, which leaves the epilogue scalar.
+ * AArch64 has no variant of _cchshf, whose float and pointers GCC does
+ * not take in one simd declaration. _ctansf takes a complex value, which
+ * these compilers do not vectorise: its vector interface is
+ * subrf_ctansf_array. The library's own sources define
+ * SUBRF_NO_VECTOR_VARIANTS, so that their compiler makes no clones of
+ * the routines beside the library's variants. */
 #if !defined(SUBRF_NO_VECTOR_VARIANTS) && defined(__GNUC__) && defined(__linux__) && \
     (defined(__x86_64__) || defined(__aarch64__))
 #if !defined(__cplusplus) || defined(_OPENMP)
@@ -207,11 +216,6 @@ SUBRF_API float subrf_ctansf_parts_in_words(__UINT32_TYPE__ re_bits, __UINT32_TY
  * rounded. Correctly rounded for |x| <= 0.5 and from 87.3365479 on; up to
  * 2.33 ulps on the rest of the exponential branch, and 8.358 in the
  * negative tail below -87.3365479, where e^x is subnormal. */
-/* GCC 11 and 12 pass the outputs of a vectorised loop's vector epilogue
- * wrongly to this variant (the loop's first elements, not the epilogue's),
- * so its declaration is the caller's choice: define
- * SUBRF_CCHSHF_VECTOR_VARIANTS, and with those compilers build the loop
- * with --param=vect-epilogues-nomask=0, which leaves the epilogue scalar. */
 #if defined(SUBRF_VECTOR_VARIANTS) && defined(__x86_64__) && defined(SUBRF_CCHSHF_VECTOR_VARIANTS)
 #pragma omp declare simd notinbranch linear(cosh_x, sinh_x)
 #endif
