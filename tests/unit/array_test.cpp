@@ -205,6 +205,20 @@ struct RandomClass {
     std::vector<float> x;
 };
 
+struct DrawnClass {
+    const char *what;
+    std::function<float()> draw;
+};
+
+std::vector<RandomClass> draw_classes(std::span<const DrawnClass> classes, std::size_t per_class) {
+    std::vector<RandomClass> drawn;
+    for (const DrawnClass &c : classes) {
+        drawn.push_back({c.what, std::vector<float>(per_class)});
+        for (float &v : drawn.back().x) v = c.draw();
+    }
+    return drawn;
+}
+
 std::vector<RandomClass> random_redupif_classes(std::size_t per_class) {
     std::mt19937 source(2201);
     std::uniform_int_distribution<std::uint32_t> any_bits;
@@ -212,10 +226,7 @@ std::vector<RandomClass> random_redupif_classes(std::size_t per_class) {
     std::uniform_real_distribution<float> wide(-0x1p26f, 0x1p26f);
     std::uniform_int_distribution<int> multiple(-1000, 1000);
     std::uniform_int_distribution<int> ulps(-4, 4);
-    const struct {
-        const char *what;
-        std::function<float()> draw;
-    } classes[] = {
+    const DrawnClass classes[] = {
         {"any bits", [&] { return float_of(any_bits(source)); }},
         {"|x| <= 100", [&] { return moderate(source); }},
         {"|x| <= 2^26", [&] { return wide(source); }},
@@ -227,12 +238,7 @@ std::vector<RandomClass> random_redupif_classes(std::size_t per_class) {
              return float_of(bits_of(at) + static_cast<std::uint32_t>(ulps(source)));
          }},
     };
-    std::vector<RandomClass> drawn;
-    for (const auto &c : classes) {
-        drawn.push_back({c.what, std::vector<float>(per_class)});
-        for (float &v : drawn.back().x) v = c.draw();
-    }
-    return drawn;
+    return draw_classes(classes, per_class);
 }
 
 std::vector<RandomClass> random_cchshf_classes(std::size_t per_class) {
@@ -240,20 +246,12 @@ std::vector<RandomClass> random_cchshf_classes(std::size_t per_class) {
     std::uniform_int_distribution<std::uint32_t> any_bits;
     std::uniform_real_distribution<float> small(-0.5f, 0.5f);
     std::uniform_real_distribution<float> range(-90.0f, 90.0f);
-    const struct {
-        const char *what;
-        std::function<float()> draw;
-    } classes[] = {
+    const DrawnClass classes[] = {
         {"any bits", [&] { return float_of(any_bits(source)); }},
         {"|x| <= 0.5", [&] { return small(source); }},
         {"|x| <= 90", [&] { return range(source); }},
     };
-    std::vector<RandomClass> drawn;
-    for (const auto &c : classes) {
-        drawn.push_back({c.what, std::vector<float>(per_class)});
-        for (float &v : drawn.back().x) v = c.draw();
-    }
-    return drawn;
+    return draw_classes(classes, per_class);
 }
 
 TEST_P(ArrayPathTest, RandomRedupifByClass) {
