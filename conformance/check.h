@@ -69,6 +69,10 @@ struct ArrayPathFinding {
     int lanes = 1;           // elements at once, the widest of its routines
     int cases = 0;
     int cases_matched = 0;
+    // Elements of the pools in every lane position (lane_crossing.h), of
+    // the three routines, and how many give the scalar routine's bits.
+    int crossings = 0;
+    int crossings_matched = 0;
     std::vector<CaseFinding> mismatches;
     std::vector<SweepFinding> sweeps;
     std::vector<std::string> scalar_loops;  // routines that are the scalar routine's loop here

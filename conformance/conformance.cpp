@@ -5,6 +5,7 @@
 #include "check.h"
 #include "float_landmarks.h"
 #include "hardest_cases.h"
+#include "lane_crossing.h"
 #include "sweep.h"
 #include "vector_variants.h"
 #if SUBRF_CHECK_EACH_PATH
@@ -732,6 +733,66 @@ std::vector<CaseFinding> array_case_findings(const ArrayFunctions &arrays) {
     return findings;
 }
 
+// The pools in every lane position of the array functions under check (a
+// path's entry points or a variant), each element held to the scalar
+// routine at the same input: counted, and the first few that differ kept
+// as findings.
+constexpr std::size_t CROSSING_MISMATCHES_SHOWN = 8;
+constexpr const char *CROSSING_WHAT = "beside another value, in one lane position";
+
+void count_crossing(ArrayPathFinding &finding, CaseFinding &&f) {
+    ++finding.crossings;
+    if (f.pass) {
+        ++finding.crossings_matched;
+    } else if (finding.mismatches.size() < CROSSING_MISMATCHES_SHOWN) {
+        finding.mismatches.push_back(std::move(f));
+    }
+}
+
+// The lanes of a routine's array function under check: the path's, or
+// the variant's.
+using LanesOf = std::function<int(const char *routine)>;
+
+void check_lane_crossings(ArrayPathFinding &finding, const ArrayFunctions &arrays, const LanesOf &lanes) {
+    if (arrays.redupif) {
+        const std::vector<float> pool = lane_pool();
+        const std::vector<float> x = in_every_lane<float>(pool, pool, lanes("redupif"));
+        std::vector<float> r(x.size());
+        arrays.redupif(x, r);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const std::uint32_t want = bits_of(_redupif(x[i]));
+            const std::uint32_t got = bits_of(r[i]);
+            count_crossing(finding, {"redupif", {bits_of(x[i]), 0}, 1, {want, 0}, {got, 0}, 1, same_result(got, want), CROSSING_WHAT, {}});
+        }
+    }
+
+    if (arrays.ctansf) {
+        const std::vector<std::complex<float>> z_pool = complex_lane_pool();
+        const std::vector<std::complex<float>> z = in_every_lane<std::complex<float>>(z_pool, z_pool, lanes("ctansf"));
+        std::vector<float> r(z.size());
+        subrf_ctansf_array(z.size(), reinterpret_cast<const float *>(z.data()), r.data());
+        for (std::size_t i = 0; i < z.size(); ++i) {
+            const std::uint32_t want = bits_of(_ctansf(z[i]));
+            const std::uint32_t got = bits_of(r[i]);
+            count_crossing(finding, {"ctansf", {bits_of(z[i].real()), bits_of(z[i].imag())}, 2, {want, 0}, {got, 0}, 1,
+                                     same_result(got, want), CROSSING_WHAT, {}});
+        }
+    }
+
+    if (arrays.cchshf) {
+        const std::vector<float> c_x = cchshf_lane_inputs(lanes("cchshf"));
+        std::vector<float> cosh_x(c_x.size());
+        std::vector<float> sinh_x(c_x.size());
+        arrays.cchshf(c_x, cosh_x, sinh_x);
+        for (std::size_t i = 0; i < c_x.size(); ++i) {
+            const CchshfPair want = cchshf_bits(bits_of(c_x[i]));
+            const CchshfPair got{bits_of(cosh_x[i]), bits_of(sinh_x[i])};
+            count_crossing(finding, {"cchshf", {bits_of(c_x[i]), 0}, 1, {want.cosh, want.sinh}, {got.cosh, got.sinh}, 2,
+                                     same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh), CROSSING_WHAT, {}});
+        }
+    }
+}
+
 // A block of the sweep's inputs, x and x | 0x8000'0000 at each position,
 // through an array entry point: its share of the digest. The outputs go
 // to the thread's own arrays, of x's size.
@@ -794,11 +855,11 @@ std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, const A
     return total;
 }
 
-// The known cases and the sweeps through the array functions, into the
-// finding; a routine that is_scalar_loop names is the scalar routine's
-// loop, whose results its own sweep has digested, and is not swept again.
-void check_array_functions(ArrayPathFinding &finding, const ArrayFunctions &arrays,
-                           const std::function<bool(const char *routine)> &is_scalar_loop,
+// The known cases, the pools in every lane position and the sweeps
+// through the array functions, into the finding; a routine of one lane is
+// the scalar routine's loop, whose results its own sweep has digested,
+// and is not swept again.
+void check_array_functions(ArrayPathFinding &finding, const ArrayFunctions &arrays, const LanesOf &lanes,
                            const CheckOptions &options) {
     for (CaseFinding &f : array_case_findings(arrays)) {
         ++finding.cases;
@@ -808,6 +869,7 @@ void check_array_functions(ArrayPathFinding &finding, const ArrayFunctions &arra
             finding.mismatches.push_back(std::move(f));
         }
     }
+    check_lane_crossings(finding, arrays, lanes);
     const std::uint32_t stride = options.array_stride != 0 ? options.array_stride
                                  : options.stride == 0      ? 1
                                                             : options.stride;
@@ -824,7 +886,7 @@ void check_array_functions(ArrayPathFinding &finding, const ArrayFunctions &arra
     };
     for (const auto &sweep : sweeps) {
         if (!sweep.digest) continue;
-        if (is_scalar_loop(sweep.routine)) {
+        if (lanes(sweep.routine) == 1) {
             finding.scalar_loops.push_back(sweep.routine);
             continue;
         }
@@ -840,7 +902,7 @@ void check_array_functions(ArrayPathFinding &finding, const ArrayFunctions &arra
         }
         finding.sweeps.push_back(f);
     }
-    finding.pass = finding.mismatches.empty();
+    finding.pass = finding.mismatches.empty() && finding.crossings_matched == finding.crossings;
     for (const SweepFinding &f : finding.sweeps) finding.pass = finding.pass && f.pass;
 }
 
@@ -858,7 +920,7 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
     const UsingArrayPath using_path(path.index);
     check_array_functions(
         finding, entry_points(),
-        [&path](const char *routine) { return subrf_internal_array_path_lanes(path.index, routine) == 1; }, options);
+        [&path](const char *routine) { return subrf_internal_array_path_lanes(path.index, routine); }, options);
     return finding;
 }
 
@@ -874,7 +936,7 @@ ArrayPathFinding check_vector_variant(const VectorVariant &variant, const CheckO
         finding.pass = true;
         return finding;
     }
-    check_array_functions(finding, through_variant(variant), [](const char *) { return false; }, options);
+    check_array_functions(finding, through_variant(variant), [&variant](const char *) { return variant.lanes; }, options);
     return finding;
 }
 
@@ -998,7 +1060,8 @@ void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
         return;
     }
     for (const CaseFinding &m : f.mismatches) print_mismatch(out, m);
-    std::fprintf(out, "  %-8s %s: %d of %d cases match", f.pass ? "ok" : "FAIL", name.c_str(), f.cases_matched, f.cases);
+    std::fprintf(out, "  %-8s %s: %d of %d cases match; %d of %d in every lane position", f.pass ? "ok" : "FAIL",
+                 name.c_str(), f.cases_matched, f.cases, f.crossings_matched, f.crossings);
     for (const SweepFinding &s : f.sweeps) {
         // The stride where it is not every float, which --array-stride
         // can make differ from the sweeps' above.
@@ -1193,8 +1256,9 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
                      f.vector_variant ? "variant" : "path");
         json_string(out, f.path);
         std::fprintf(out, ", \"lanes\": %d, \"runs\": %s, \"chosen\": %s, \"cases\": %d, \"cases_matched\": %d, "
-                          "\"mismatches\": [",
-                     f.lanes, f.runs ? "true" : "false", f.chosen ? "true" : "false", f.cases, f.cases_matched);
+                          "\"crossings\": %d, \"crossings_matched\": %d, \"mismatches\": [",
+                     f.lanes, f.runs ? "true" : "false", f.chosen ? "true" : "false", f.cases, f.cases_matched,
+                     f.crossings, f.crossings_matched);
         for (std::size_t i = 0; i < f.mismatches.size(); ++i) {
             const CaseFinding &m = f.mismatches[i];
             std::fprintf(out, "%s{\"routine\": \"%s\", \"input\": ", i == 0 ? "" : ", ", m.routine);

@@ -208,17 +208,30 @@ inline Bits bits_of(Doubles d) { return _mm_castpd_si128(d); }
 inline Bits splat_bits(std::uint64_t b) { return _mm_set1_epi64x(static_cast<long long>(b)); }
 inline Bits subtract_bits(Bits a, Bits b) { return _mm_sub_epi64(a, b); }
 inline Bits and_bits(Bits a, Bits b) { return _mm_and_si128(a, b); }
-template <int N> inline Bits shift_right_bits(Bits a) { return _mm_srli_epi64(a, N); }
 // SSE2 has no 64-bit comparison; both sides are below 2^31 here, so the
 // low halves decide, and their verdict is copied to the high halves.
 inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     const Bits low = _mm_cmpgt_epi32(a, splat_bits(b));
     return _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
 }
-inline Doubles table_lookup(const double *table, Bits index) {
-    const auto first = static_cast<std::size_t>(_mm_cvtsi128_si64(index));
-    const auto second = static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
-    return _mm_set_pd(table[second], table[first]);
+// The exponential's reduction and table indices in 32-bit lanes.
+inline Ints float_bits(Floats f) { return _mm_castps_si128(f); }
+inline Ints splat_int(std::int32_t i) { return _mm_set1_epi32(i); }
+inline Ints add_ints(Ints a, Ints b) { return _mm_add_epi32(a, b); }
+inline Ints subtract_ints(Ints a, Ints b) { return _mm_sub_epi32(a, b); }
+inline Ints and_ints(Ints a, Ints b) { return _mm_and_si128(a, b); }
+template <int N> inline Ints shift_right_ints(Ints a) { return _mm_srai_epi32(a, N); }
+inline Floats negate(Floats a) { return _mm_xor_ps(a, _mm_set1_ps(-0.0f)); }
+inline Ints negate_where(Mask m, Ints k) {
+    return _mm_and_si128(_mm_castps_si128(m), _mm_sub_epi32(_mm_setzero_si128(), k));
+}
+// SSE2 has no gather, nor a variable permutation for a table held in
+// registers: the two indices of a half leave the vector in one 64-bit
+// move, and the two entries are loaded into the halves of one register.
+inline Doubles table_lookup(const double *table, Ints index, bool high) {
+    const Ints pair = high ? _mm_unpackhi_epi64(index, index) : index;
+    const auto indices = static_cast<std::uint64_t>(_mm_cvtsi128_si64(pair));  // both are in [0, 240)
+    return _mm_loadh_pd(_mm_load_sd(table + (indices & 0xFFFF'FFFF)), table + (indices >> 32));
 }
 inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0));
@@ -306,19 +319,37 @@ SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm256_castpd_si256(d
 SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm256_set1_epi64x(static_cast<long long>(b)); }
 SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm256_sub_epi64(a, b); }
 SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm256_and_si256(a, b); }
-template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm256_srli_epi64(a, N); }
 // A signed comparison: both sides are below 2^63 here.
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm256_castsi256_pd(_mm256_cmpgt_epi64(a, splat_bits(b)));
 }
-// Four loads rather than a gather: no faster on the CPUs measured, and
-// qemu 7.2's AVX2, which CI runs, gives zeros for some gathers.
-SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
-    const __m128i low = _mm256_castsi256_si128(index);
-    const __m128i high = _mm256_extracti128_si256(index, 1);
-    const __m128d first = _mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(low)), table + _mm_extract_epi64(low, 1));
-    const __m128d second = _mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(high)), table + _mm_extract_epi64(high, 1));
-    return _mm256_insertf128_pd(_mm256_castpd128_pd256(first), second, 1);
+// The exponential's reduction and table indices in 32-bit lanes.
+SUBRF_LANES_TARGET inline Ints float_bits(Floats f) { return _mm256_castps_si256(f); }
+SUBRF_LANES_TARGET inline Ints splat_int(std::int32_t i) { return _mm256_set1_epi32(i); }
+SUBRF_LANES_TARGET inline Ints add_ints(Ints a, Ints b) { return _mm256_add_epi32(a, b); }
+SUBRF_LANES_TARGET inline Ints subtract_ints(Ints a, Ints b) { return _mm256_sub_epi32(a, b); }
+SUBRF_LANES_TARGET inline Ints and_ints(Ints a, Ints b) { return _mm256_and_si256(a, b); }
+template <int N> SUBRF_LANES_TARGET inline Ints shift_right_ints(Ints a) { return _mm256_srai_epi32(a, N); }
+SUBRF_LANES_TARGET inline Floats negate(Floats a) { return _mm256_xor_ps(a, _mm256_set1_ps(-0.0f)); }
+SUBRF_LANES_TARGET inline Ints negate_where(Mask m, Ints k) {
+    return _mm256_and_si256(_mm256_castps_si256(m), _mm256_sub_epi32(_mm256_setzero_si256(), k));
+}
+// The entries of a half's four lanes by one gather, from 32-bit indices.
+// Written out, with the index moved to xmm6 first: qemu 7.2, which CI
+// runs, reads a gather whose index is in xmm4 as if it had no index (the
+// array tests show it), and the compiler's own gathers may take xmm4. The
+// tables are constants, so the gather reads nothing that a store before
+// it could change.
+SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Ints index, bool high) {
+    const __m128i half = high ? _mm256_extracti128_si256(index, 1) : _mm256_castsi256_si128(index);
+    __m256d every_lane = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    __m256d entries;
+    __asm__("vmovdqa %[half], %%xmm6\n\t"
+            "vgatherdpd %[mask], (%[table],%%xmm6,8), %[entries]"
+            : [entries] "=&x"(entries), [mask] "+x"(every_lane)
+            : [half] "x"(half), [table] "r"(table)
+            : "xmm6");
+    return entries;
 }
 // The low half of each 64-bit lane, in order: integer moves, no
 // conversion of the all-ones patterns, which are NaNs.
@@ -425,12 +456,24 @@ SUBRF_LANES_TARGET inline Bits bits_of(Doubles d) { return _mm512_castpd_si512(d
 SUBRF_LANES_TARGET inline Bits splat_bits(std::uint64_t b) { return _mm512_set1_epi64(static_cast<long long>(b)); }
 SUBRF_LANES_TARGET inline Bits subtract_bits(Bits a, Bits b) { return _mm512_sub_epi64(a, b); }
 SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm512_and_si512(a, b); }
-template <int N> SUBRF_LANES_TARGET inline Bits shift_right_bits(Bits a) { return _mm512_srli_epi64(a, N); }
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm512_cmpgt_epu64_mask(a, splat_bits(b));
 }
-SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Bits index) {
-    return _mm512_i64gather_pd(index, table, sizeof(double));
+// The exponential's reduction and table indices in 32-bit lanes.
+SUBRF_LANES_TARGET inline Ints float_bits(Floats f) { return _mm512_castps_si512(f); }
+SUBRF_LANES_TARGET inline Ints splat_int(std::int32_t i) { return _mm512_set1_epi32(i); }
+SUBRF_LANES_TARGET inline Ints add_ints(Ints a, Ints b) { return _mm512_add_epi32(a, b); }
+SUBRF_LANES_TARGET inline Ints subtract_ints(Ints a, Ints b) { return _mm512_sub_epi32(a, b); }
+SUBRF_LANES_TARGET inline Ints and_ints(Ints a, Ints b) { return _mm512_and_si512(a, b); }
+template <int N> SUBRF_LANES_TARGET inline Ints shift_right_ints(Ints a) { return _mm512_srai_epi32(a, N); }
+SUBRF_LANES_TARGET inline Floats negate(Floats a) {
+    return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(a), _mm512_set1_epi32(std::numeric_limits<std::int32_t>::min())));
+}
+SUBRF_LANES_TARGET inline Ints negate_where(Mask m, Ints k) { return _mm512_maskz_sub_epi32(m, _mm512_setzero_si512(), k); }
+// The entries of a half's eight lanes by one gather, from 32-bit indices.
+SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Ints index, bool high) {
+    const __m256i half = high ? _mm512_extracti64x4_epi64(index, 1) : _mm512_castsi512_si256(index);
+    return _mm512_i32gather_pd(half, table, sizeof(double));
 }
 SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return static_cast<Mask>(static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 8));
@@ -513,10 +556,21 @@ inline Bits bits_of(Doubles d) { return vreinterpretq_u64_f64(d); }
 inline Bits splat_bits(std::uint64_t b) { return vdupq_n_u64(b); }
 inline Bits subtract_bits(Bits a, Bits b) { return vsubq_u64(a, b); }
 inline Bits and_bits(Bits a, Bits b) { return vandq_u64(a, b); }
-template <int N> inline Bits shift_right_bits(Bits a) { return vshrq_n_u64(a, N); }
 inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) { return vcgtq_u64(a, splat_bits(b)); }
-inline Doubles table_lookup(const double *table, Bits index) {
-    return vcombine_f64(vld1_f64(table + vgetq_lane_u64(index, 0)), vld1_f64(table + vgetq_lane_u64(index, 1)));
+// The exponential's reduction and table indices in 32-bit lanes.
+inline Ints float_bits(Floats f) { return vreinterpretq_s32_f32(f); }
+inline Ints splat_int(std::int32_t i) { return vdupq_n_s32(i); }
+inline Ints add_ints(Ints a, Ints b) { return vaddq_s32(a, b); }
+inline Ints subtract_ints(Ints a, Ints b) { return vsubq_s32(a, b); }
+inline Ints and_ints(Ints a, Ints b) { return vandq_s32(a, b); }
+template <int N> inline Ints shift_right_ints(Ints a) { return vshrq_n_s32(a, N); }
+inline Floats negate(Floats a) { return vnegq_f32(a); }
+inline Ints negate_where(Mask m, Ints k) { return vandq_s32(vreinterpretq_s32_u32(m), vnegq_s32(k)); }
+// NEON has no gather, and its table permutations reach 64 bytes, eight
+// doubles: the two entries of a half are loaded lane by lane.
+inline Doubles table_lookup(const double *table, Ints index, bool high) {
+    const int32x2_t half = high ? vget_high_s32(index) : vget_low_s32(index);
+    return vcombine_f64(vld1_f64(table + vget_lane_s32(half, 0)), vld1_f64(table + vget_lane_s32(half, 1)));
 }
 inline Mask narrow_mask(DoubleMask low, DoubleMask high) { return vcombine_u32(vmovn_u64(low), vmovn_u64(high)); }
 inline Mask at_most(Floats a, Floats b) { return vcleq_f32(a, b); }
@@ -678,21 +732,28 @@ extern "C" SUBRF_API int subrf_internal_use_array_path(int path) {
 
 #if SUBRF_ARRAY_X86_64 && defined(__linux__)
 
-namespace {
-
-// The pair in every lane of `in` (LANES of the instruction set), written
-// to cosh_x[0..LANES) and sinh_x[0..LANES). A build on the platform's
-// functions has no pair lanes; its variants loop over the scalar routine.
+// The pair in every lane of the vector x of an instruction set's lanes,
+// written to cosh_x[0..LANES) and sinh_x[0..LANES): the lanes' own entry
+// for a vector, whose undecided lanes take the scalar routine out of the
+// way. A build on the platform's functions has no pair lanes; its
+// variants loop over the scalar routine.
 #if SUBRF_HOST_LIBM
-template <std::size_t LANES> void cchshf_variant_lanes(const float *in, float *cosh_x, float *sinh_x) {
-    for (std::size_t i = 0; i < LANES; ++i) _cchshf(in[i], cosh_x + i, sinh_x + i);
-}
-#define SUBRF_CCHSHF_VARIANT(isa, in, cosh_x, sinh_x) cchshf_variant_lanes<isa::LANES>(in, cosh_x, sinh_x)
+#define SUBRF_CCHSHF_VARIANT(isa, x, cosh_x, sinh_x)                                         \
+    do {                                                                                     \
+        float in[isa::LANES];                                                                \
+        isa::store(in, x);                                                                   \
+        for (std::size_t i = 0; i < isa::LANES; ++i) _cchshf(in[i], cosh_x + i, sinh_x + i); \
+    } while (false)
 #else
-#define SUBRF_CCHSHF_VARIANT(isa, in, cosh_x, sinh_x) isa::cchshf_block(in, cosh_x, sinh_x)
+#define SUBRF_CCHSHF_VARIANT(isa, x, cosh_x, sinh_x)                                         \
+    do {                                                                                     \
+        isa::Floats c;                                                                       \
+        isa::Floats s;                                                                       \
+        isa::cchshf_vector(x, c, s);                                                         \
+        isa::store(cosh_x, c);                                                               \
+        isa::store(sinh_x, s);                                                               \
+    } while (false)
 #endif
-
-}  // namespace
 
 // SSE2, x86-64's baseline.
 SUBRF_API __m128 subrf_redupif_sse2_variant(__m128 x) __asm__("_ZGVbN4v__redupif");
@@ -700,11 +761,7 @@ SUBRF_API void subrf_cchshf_sse2_variant(__m128 x, float *cosh_x, float *sinh_x)
 
 __m128 subrf_redupif_sse2_variant(__m128 x) { return sse2::redupif_lanes(x); }
 
-void subrf_cchshf_sse2_variant(__m128 x, float *cosh_x, float *sinh_x) {
-    float in[sse2::LANES];
-    sse2::store(in, x);
-    SUBRF_CCHSHF_VARIANT(sse2, in, cosh_x, sinh_x);
-}
+void subrf_cchshf_sse2_variant(__m128 x, float *cosh_x, float *sinh_x) { SUBRF_CCHSHF_VARIANT(sse2, x, cosh_x, sinh_x); }
 
 // AVX: 8 floats in a ymm register, but no 256-bit integer operations, which
 // the AVX2 lanes need: two SSE2 halves, VEX-encoded here.
@@ -720,10 +777,8 @@ SUBRF_VARIANT_AVX __m256 subrf_redupif_avx_variant(__m256 x) {
 }
 
 SUBRF_VARIANT_AVX void subrf_cchshf_avx_variant(__m256 x, float *cosh_x, float *sinh_x) {
-    float in[2 * sse2::LANES];
-    _mm256_storeu_ps(in, x);
-    SUBRF_CCHSHF_VARIANT(sse2, in, cosh_x, sinh_x);
-    SUBRF_CCHSHF_VARIANT(sse2, in + sse2::LANES, cosh_x + sse2::LANES, sinh_x + sse2::LANES);
+    SUBRF_CCHSHF_VARIANT(sse2, _mm256_castps256_ps128(x), cosh_x, sinh_x);
+    SUBRF_CCHSHF_VARIANT(sse2, _mm256_extractf128_ps(x, 1), cosh_x + sse2::LANES, sinh_x + sse2::LANES);
 }
 #undef SUBRF_VARIANT_AVX
 
@@ -736,9 +791,7 @@ SUBRF_API SUBRF_VARIANT_AVX2 void subrf_cchshf_avx2_variant(__m256 x, float *cos
 SUBRF_VARIANT_AVX2 __m256 subrf_redupif_avx2_variant(__m256 x) { return avx2::redupif_lanes(x); }
 
 SUBRF_VARIANT_AVX2 void subrf_cchshf_avx2_variant(__m256 x, float *cosh_x, float *sinh_x) {
-    float in[avx2::LANES];
-    avx2::store(in, x);
-    SUBRF_CCHSHF_VARIANT(avx2, in, cosh_x, sinh_x);
+    SUBRF_CCHSHF_VARIANT(avx2, x, cosh_x, sinh_x);
 }
 #undef SUBRF_VARIANT_AVX2
 
@@ -751,9 +804,7 @@ SUBRF_API SUBRF_VARIANT_AVX512 void subrf_cchshf_avx512_variant(__m512 x, float 
 SUBRF_VARIANT_AVX512 __m512 subrf_redupif_avx512_variant(__m512 x) { return avx512::redupif_lanes(x); }
 
 SUBRF_VARIANT_AVX512 void subrf_cchshf_avx512_variant(__m512 x, float *cosh_x, float *sinh_x) {
-    float in[avx512::LANES];
-    avx512::store(in, x);
-    SUBRF_CCHSHF_VARIANT(avx512, in, cosh_x, sinh_x);
+    SUBRF_CCHSHF_VARIANT(avx512, x, cosh_x, sinh_x);
 }
 #undef SUBRF_VARIANT_AVX512
 #undef SUBRF_CCHSHF_VARIANT

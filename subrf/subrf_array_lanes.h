@@ -103,34 +103,56 @@ SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float
 
 #if !SUBRF_HOST_LIBM
 
-// The exponential's reduction in 64-bit lanes (see exp_lanes): the shift's
-// bits, and the offset that makes k + EXP_INDEX_OFFSET never negative for
-// k/128 >= EXP_INTEGER_FIRST.
-constexpr std::uint64_t EXP_REDUCTION_SHIFT_BITS = std::bit_cast<std::uint64_t>(subrf_internal::EXP_REDUCTION_SHIFT);
-constexpr std::uint64_t EXP_INDEX_OFFSET = std::uint64_t{128} * -subrf_internal::EXP_INTEGER_FIRST;  // 19200
-static_assert(EXP_INDEX_OFFSET == 19200);
+// The exponential's reduction in float lanes, exp_reduce_single's for
+// every lane at once: x = k/128 + r exactly, k an integer lane and r a
+// float lane, for |x| < 2^15. k's two table indices come from the same
+// integer lanes: the integer part k >> 7 (an arithmetic shift, toward
+// minus infinity as exp_of_multiple's) less EXP_INTEGER_FIRST, and the
+// fraction k & 127.
+struct ExpReductionLanes {
+    Ints k;
+    Ints integer_index;
+    Ints fraction_index;
+    Floats r;
+};
 
-// e^x in double lanes, by the scalar fast path's own steps, for
-// EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND: exp_reduce's exact
-// reduction to k/128 + r, exp_of_multiple's two table entries, and the
-// polynomial in r as SeparateOperations::scaled_exp orders it. k is the
-// shifted sum's bits less the shift's, as both lie in [2^45, 2^46); adding
-// EXP_INDEX_OFFSET to it makes it never negative, so that a logical shift
-// gives the integer table's index, (k >> 7) - EXP_INTEGER_FIRST, and the
-// low seven bits are k & 127 still, the offset being a multiple of 128.
-SUBRF_LANES_TARGET inline Doubles exp_lanes(Doubles x) {
-    using subrf_internal::EXP_OF_128THS;
-    using subrf_internal::EXP_OF_INTEGER;
-    using subrf_internal::EXP_REDUCTION_SHIFT;
-    const Doubles shifted = add(x, splat_double(EXP_REDUCTION_SHIFT));
-    const Doubles r = subtract(x, subtract(shifted, splat_double(EXP_REDUCTION_SHIFT)));
-    const Bits k_offset = subtract_bits(bits_of(shifted), splat_bits(EXP_REDUCTION_SHIFT_BITS - EXP_INDEX_OFFSET));
-    const Doubles scale = multiply(table_lookup(EXP_OF_INTEGER, shift_right_bits<7>(k_offset)),
-                                   table_lookup(EXP_OF_128THS, and_bits(k_offset, splat_bits(127))));
+SUBRF_LANES_TARGET inline ExpReductionLanes exp_indices(Ints k, Floats r) {
+    using subrf_internal::EXP_INTEGER_FIRST;
+    return {k, add_ints(shift_right_ints<7>(k), splat_int(-EXP_INTEGER_FIRST)), and_ints(k, splat_int(127)), r};
+}
+
+SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_lanes(Floats x) {
+    using subrf_internal::EXP_REDUCTION_SHIFT_SINGLE;
+    const Floats shifted = add(x, splat(EXP_REDUCTION_SHIFT_SINGLE));
+    const Ints k = subtract_ints(float_bits(shifted), splat_int(std::bit_cast<std::int32_t>(EXP_REDUCTION_SHIFT_SINGLE)));
+    return exp_indices(k, subtract(x, subtract(shifted, splat(EXP_REDUCTION_SHIFT_SINGLE))));
+}
+
+// The reduction of -x for the lanes in `where`, as exp_pair_in_double
+// takes it from x's: -k and -r. Elsewhere k is 0, so that every index
+// read lies inside its table whatever x was.
+SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_negated(const ExpReductionLanes &e, Mask where) {
+    return exp_indices(negate_where(where, e.k), negate(e.r));
+}
+
+// The polynomial as SeparateOperations::scaled_exp orders it:
+// (scale + scale r) + (scale r^2)(C2 + C3 r + C4 r^2).
+SUBRF_LANES_TARGET inline Doubles scaled_exp_lanes(Doubles scale, Doubles r) {
     const Doubles r2 = multiply(r, r);
     const Doubles w = add(add(splat_double(subrf_internal::EXP_C2), multiply(splat_double(subrf_internal::EXP_C3), r)),
                           multiply(splat_double(subrf_internal::EXP_C4), r2));
     return add(add(scale, multiply(scale, r)), multiply(multiply(scale, r2), w));
+}
+
+// e^x in the double lanes of one half (the low or the high float lanes)
+// of a reduction: exp_of_multiple's two table entries, each read for every
+// lane by one lookup, and their product, then the polynomial in r.
+SUBRF_LANES_TARGET inline Doubles exp_half(const ExpReductionLanes &e, bool high) {
+    using subrf_internal::EXP_OF_128THS;
+    using subrf_internal::EXP_OF_INTEGER;
+    const Doubles scale = multiply(table_lookup(EXP_OF_INTEGER, e.integer_index, high),
+                                   table_lookup(EXP_OF_128THS, e.fraction_index, high));
+    return scaled_exp_lanes(scale, high ? widen_high(e.r) : widen_low(e.r));
 }
 
 // sinh s for |s| <= SINH_POLYNOMIAL_LIMIT, as the scalar polynomial.
@@ -162,25 +184,21 @@ struct PairHalf {
     DoubleMask rounds_alike;
 };
 
-// Where no lane of the block is on the small branch, its second
-// exponential and polynomial are left out. A lane outside the exponential's
-// reach (NaN included) takes e^0 instead, so that the tables are read
-// within their bounds; its results are decided without it. On the small
-// branch e^-|x| is reduced from -|x|: rounding to the nearest multiple,
-// ties to even, is symmetric, so its k and r are the scalar pair's -k and
-// -r.
-SUBRF_LANES_TARGET inline PairHalf cchshf_half(Doubles x, bool some_small) {
-    const Doubles magnitude = absolute(x);
-    const Doubles zero = splat_double(0.0);
-    const DoubleMask small = at_most(magnitude, splat_double(CCHSH_SMALL_LIMIT));
-    const DoubleMask in_reach = both(at_least(x, splat_double(EXP_UNDERFLOW_BOUND)),
-                                     at_most(x, splat_double(EXP_OVERFLOW_BOUND)));
-    const Doubles e = exp_lanes(select(small, magnitude, select(in_reach, x, zero)));
-    if (!some_small) return {e, e, rounds_alike_lanes(e)};
-    const Doubles e_minus = exp_lanes(select(small, subtract(zero, magnitude), zero));
+// A block without a lane on the small branch: e^x alone.
+SUBRF_LANES_TARGET inline PairHalf exp_branch_half(const ExpReductionLanes &plus, bool high) {
+    const Doubles e = exp_half(plus, high);
+    return {e, e, rounds_alike_lanes(e)};
+}
+
+SUBRF_LANES_TARGET inline PairHalf mixed_half(Floats x, const ExpReductionLanes &plus, const ExpReductionLanes &minus,
+                                              bool high) {
+    const Doubles xd = high ? widen_high(x) : widen_low(x);
+    const DoubleMask small = at_most(absolute(xd), splat_double(CCHSH_SMALL_LIMIT));
+    const Doubles e = exp_half(plus, high);
+    const Doubles e_minus = exp_half(minus, high);
     const Doubles cosh_small = multiply(splat_double(0.5), add(e, e_minus));
     const Doubles first = select(small, cosh_small, e);
-    const Doubles second = sinh_polynomial_lanes(x);
+    const Doubles second = sinh_polynomial_lanes(xd);
     const DoubleMask second_ok = either(rounds_alike_lanes(second), inverse(small));
     return {first, second, both(rounds_alike_lanes(first), second_ok)};
 }
@@ -192,11 +210,27 @@ SUBRF_LANES_TARGET inline PairHalf cchshf_half(Doubles x, bool some_small) {
 // The others, by their bit in the returned set, are left to the scalar
 // routine: NaN, the overflow window, those that fail a rounding test, and
 // those whose result would be subnormal or zero.
+//
+// One reduction serves every lane: |x| on the small branch, x on the
+// other, and 0 for a lane outside the exponential's reach (NaN included),
+// so that the tables are read within their bounds; that lane's results
+// are decided without it. Where no lane of the block is on the small
+// branch, e^-|x| and the polynomial are left out.
 SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
-    const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
-    const bool some_small = lane_bits(small) != 0;
-    const PairHalf low = cchshf_half(widen_low(x), some_small);
-    const PairHalf high = cchshf_half(widen_high(x), some_small);
+    const Floats magnitude = absolute(x);
+    const Mask small = at_most(magnitude, splat(CCHSH_SMALL_LIMIT));
+    const Mask exp_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(EXP_OVERFLOW_BOUND)));
+    const ExpReductionLanes plus = exp_reduce_lanes(select(small, magnitude, select(exp_reach, x, splat(0.0f))));
+    PairHalf low;
+    PairHalf high;
+    if (lane_bits(small) == 0) {
+        low = exp_branch_half(plus, false);
+        high = exp_branch_half(plus, true);
+    } else {
+        const ExpReductionLanes minus = exp_reduce_negated(plus, small);
+        low = mixed_half(x, plus, minus, false);
+        high = mixed_half(x, plus, minus, true);
+    }
     const Floats first = narrow(low.first, high.first);
     const Floats second = narrow(low.second, high.second);
     // The exponential branch in float, as the scalar routine.
@@ -214,32 +248,49 @@ SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats
     return ~lane_bits(decided) & ((1u << LANES) - 1);
 }
 
-// A block of LANES from `in`, a copy of the input, so that an output may be
-// the input array.
+// The lanes that cchshf_lanes leaves, by the scalar routine, out of the
+// way of the loop: the vectors go through the stack only here.
+[[gnu::noinline, gnu::cold]] SUBRF_LANES_TARGET inline void cchshf_scalar_lanes(Floats x, unsigned lanes, Floats &cosh_x,
+                                                                               Floats &sinh_x) {
+    float in[LANES];
+    float c[LANES];
+    float s[LANES];
+    store(in, x);
+    store(c, cosh_x);
+    store(s, sinh_x);
+    while (lanes != 0) {
+        const int lane = std::countr_zero(lanes);
+        lanes &= lanes - 1;
+        _cchshf(in[lane], c + lane, s + lane);
+    }
+    cosh_x = load(c);
+    sinh_x = load(s);
+}
+
+// _cchshf of one vector, every lane: the entry for a caller that holds
+// its floats in a vector.
+SUBRF_LANES_TARGET inline void cchshf_vector(Floats x, Floats &cosh_x, Floats &sinh_x) {
+    const unsigned scalar_lanes = cchshf_lanes(x, cosh_x, sinh_x);
+    if (scalar_lanes != 0) [[unlikely]] cchshf_scalar_lanes(x, scalar_lanes, cosh_x, sinh_x);
+}
+
+// A block of LANES: each is read whole before either output is written,
+// so that an output may be the input array.
 SUBRF_LANES_TARGET inline void cchshf_block(const float *in, float *cosh_x, float *sinh_x) {
     Floats c;
     Floats s;
-    unsigned scalar_lanes = cchshf_lanes(load(in), c, s);
+    cchshf_vector(load(in), c, s);
     store(cosh_x, c);
     store(sinh_x, s);
-    while (scalar_lanes != 0) {
-        const int lane = std::countr_zero(scalar_lanes);
-        scalar_lanes &= scalar_lanes - 1;
-        _cchshf(in[lane], cosh_x + lane, sinh_x + lane);
-    }
 }
 
 SUBRF_LANES_TARGET inline void cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
     std::size_t i = 0;
-    float in[LANES];
-    for (; n - i >= LANES; i += LANES) {
-        std::memcpy(in, x + i, sizeof in);
-        cchshf_block(in, cosh_x + i, sinh_x + i);
-    }
+    for (; n - i >= LANES; i += LANES) cchshf_block(x + i, cosh_x + i, sinh_x + i);
     if (i == n) return;
+    float in[LANES] = {};
     float block_cosh[LANES];
     float block_sinh[LANES];
-    std::memset(in, 0, sizeof in);
     std::memcpy(in, x + i, (n - i) * sizeof(float));
     cchshf_block(in, block_cosh, block_sinh);
     std::memcpy(cosh_x + i, block_cosh, (n - i) * sizeof(float));

@@ -5,7 +5,9 @@
 // from 0 to 40 at every offset of a vector's alignment, and in place. A
 // path this CPU does not run is skipped, by name.
 #include "array_paths.h"
+#include "cpu_features.h"
 #include "cases.h"
+#include "lane_crossing.h"
 #include "vector_variants.h"
 #include "test_support.h"
 
@@ -189,6 +191,20 @@ TEST_P(ArrayPathTest, HardestToRoundCases) {
         EXPECT_TRUE(SameResult(bits_of(got_sinh[i]), want.sinh)) << "sinh " << describe(c.x);
         ++i;
     }
+}
+
+// Each value of the pools in every lane position beside every other: a
+// lane that takes another lane's decision (a comparison, the rounding
+// test, the series' stop) gives another value's verdict to some of them.
+TEST_P(ArrayPathTest, PoolsInEveryLanePosition) {
+    using subrf_conformance::in_every_lane;
+    const int path = GetParam().index;
+    const std::vector<float> pool = subrf_conformance::lane_pool();
+    EXPECT_TRUE(redupif_matches(in_every_lane<float>(pool, pool, subrf_internal_array_path_lanes(path, "redupif"))));
+    const std::vector<std::complex<float>> z_pool = subrf_conformance::complex_lane_pool();
+    EXPECT_TRUE(ctansf_matches(
+        in_every_lane<std::complex<float>>(z_pool, z_pool, subrf_internal_array_path_lanes(path, "ctansf"))));
+    EXPECT_TRUE(cchshf_matches(subrf_conformance::cchshf_lane_inputs(subrf_internal_array_path_lanes(path, "cchshf"))));
 }
 
 // Seeded random inputs, a million a class for each routine natively; the
@@ -387,6 +403,68 @@ TEST(ArrayPaths, TheWidestRunnablePathIsChosen) {
     EXPECT_EQ(subrf_internal_use_array_path(static_cast<int>(paths.size())), -1) << "no such path";
 }
 
+// On x86-64 each vector path runs exactly where CPUID and XCR0, read here,
+// report its instructions and state; on a CPU between the emulated ones
+// (AVX without AVX2, say, with BMI1) a wrong bit takes a path it cannot
+// run, or leaves one out.
+TEST(ArrayPaths, EachPathRunsWhereTheCpuReportsIt) {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (!cpu.x86_64) GTEST_SKIP() << "not x86-64";
+    for (const ArrayPath &p : array_paths()) {
+        const bool want = p.name == "avx2" ? cpu.avx2 : p.name == "avx512" ? cpu.avx512f : true;
+        EXPECT_EQ(p.runs, want) << p.name;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The AVX2 lanes read the exponential's tables by gathers (vgatherdpd and
+// vgatherqpd). qemu 7.2's gathers read every lane at the table's start,
+// as if there were no index, where the index register is xmm4/ymm4,
+// whichever form: CI's run under its Haswell leaves that test out by name,
+// and the kernels' gathers there show whether the compiler gave one that
+// register. The gathers here each take four indices of a 32-bit vector.
+constexpr double GATHERED_TABLE[8] = {0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5};
+constexpr std::int32_t GATHER_INDICES[4] = {6, 1, 7, 3};
+
+::testing::AssertionResult gathered_in_order(const double (&got)[4]) {
+    for (int i = 0; i < 4; ++i)
+        if (got[i] != GATHERED_TABLE[GATHER_INDICES[i]])
+            return ::testing::AssertionFailure() << "lane " << i << " read " << got[i] << ", want "
+                                                 << GATHERED_TABLE[GATHER_INDICES[i]];
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ArrayGathers, IndexInRegister6) {
+    if (!subrf_test::cpu_features().avx2) GTEST_SKIP() << "no AVX2";
+    double got[4] = {};
+    __asm__ volatile("vmovdqu (%1), %%xmm6\n\t"
+                     "vpcmpeqd %%ymm5, %%ymm5, %%ymm5\n\t"
+                     "vxorpd %%ymm7, %%ymm7, %%ymm7\n\t"
+                     "vgatherdpd %%ymm5, (%2,%%xmm6,8), %%ymm7\n\t"
+                     "vmovupd %%ymm7, (%0)\n\t"
+                     "vzeroupper"
+                     :
+                     : "r"(got), "r"(GATHER_INDICES), "r"(GATHERED_TABLE)
+                     : "xmm5", "xmm6", "xmm7", "memory");
+    EXPECT_TRUE(gathered_in_order(got));
+}
+
+TEST(ArrayGathers, IndexInRegister4) {
+    if (!subrf_test::cpu_features().avx2) GTEST_SKIP() << "no AVX2";
+    double got[4] = {};
+    __asm__ volatile("vmovdqu (%1), %%xmm4\n\t"
+                     "vpcmpeqd %%ymm5, %%ymm5, %%ymm5\n\t"
+                     "vxorpd %%ymm7, %%ymm7, %%ymm7\n\t"
+                     "vgatherdpd %%ymm5, (%2,%%xmm4,8), %%ymm7\n\t"
+                     "vmovupd %%ymm7, (%0)\n\t"
+                     "vzeroupper"
+                     :
+                     : "r"(got), "r"(GATHER_INDICES), "r"(GATHERED_TABLE)
+                     : "xmm4", "xmm5", "xmm7", "memory");
+    EXPECT_TRUE(gathered_in_order(got));
+}
+#endif
+
 // The spans take the smallest of their sizes, and never write beyond it.
 TEST(ArraySpans, TakeTheSmallestSize) {
     const std::vector<float> x = {1.0f, 3.0f, 4.0f};
@@ -465,6 +543,16 @@ TEST_P(VectorVariantTest, SpecialAndKnownCases) {
         EXPECT_TRUE(SameResult(bits_of(got_cosh[i]), want.cosh)) << "cosh " << describe(c.x);
         EXPECT_TRUE(SameResult(bits_of(got_sinh[i]), want.sinh)) << "sinh " << describe(c.x);
         ++i;
+    }
+}
+
+// As the paths: each pool value in every lane of the variant's vector.
+TEST_P(VectorVariantTest, PoolsInEveryLanePosition) {
+    if (is_redupif()) {
+        const std::vector<float> pool = subrf_conformance::lane_pool();
+        EXPECT_TRUE(redupif_matches(subrf_conformance::in_every_lane<float>(pool, pool, GetParam().lanes), redupif()));
+    } else {
+        EXPECT_TRUE(cchshf_matches(subrf_conformance::cchshf_lane_inputs(GetParam().lanes), cchshf()));
     }
 }
 

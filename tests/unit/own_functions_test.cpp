@@ -9,6 +9,7 @@
 // lack is skipped with a message.
 #include "own_functions.h"
 #include "cases.h"
+#include "cpu_features.h"
 #include "sweep.h"
 #include "test_support.h"
 
@@ -53,6 +54,19 @@ void on_each_path(Body body) {
         body();
     }
     subrf_internal::take_exp_path(own);
+}
+
+// The fused path exists exactly where CPUID and XCR0, read here, report
+// FMA and the YMM state, and a process starts on it there (each test runs
+// in a process of its own, so nothing has chosen a path before this).
+TEST(OwnFunctions, FusedPathWhereTheCpuReportsFma) {
+    using subrf_internal::ExpPath;
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (!cpu.x86_64) GTEST_SKIP() << "the fused path is x86-64's";
+    if (subrf_conformance::cchshf_follows_platform()) GTEST_SKIP() << "built with SUBRF_HOST_LIBM: no own exponential";
+    const bool starts_fused = subrf_internal::exp_path_taken() == ExpPath::fused;
+    EXPECT_EQ(subrf_internal::exp_path_available(ExpPath::fused), cpu.fma);
+    EXPECT_EQ(starts_fused, cpu.fma) << "the path a process starts on";
 }
 
 TEST(OwnFunctionsExhaustive, DigestsOfCorrectlyRoundedResults) {

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// What the CPU and the operating system report, read here apart from the
+// library, so that a test can hold the library's choice of path to it.
+#ifndef SUBRF_TESTS_CPU_FEATURES_H
+#define SUBRF_TESTS_CPU_FEATURES_H
+
+#include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#endif
+
+namespace subrf_test {
+
+struct CpuFeatures {
+    bool x86_64 = false;
+    bool avx2 = false;     // AVX2, with the YMM state saved
+    bool avx512f = false;  // AVX-512 F, with the mask and ZMM state saved
+    bool fma = false;      // FMA, with the YMM state saved
+};
+
+inline CpuFeatures cpu_features() {
+    CpuFeatures f;
+#if defined(__x86_64__) && defined(__GNUC__)
+    f.x86_64 = true;
+    unsigned leaf1[4] = {};
+    if (!__get_cpuid(1, &leaf1[0], &leaf1[1], &leaf1[2], &leaf1[3])) return f;
+    const bool osxsave = (leaf1[2] >> 27) & 1;
+    const bool avx = (leaf1[2] >> 28) & 1;
+    if (!osxsave || !avx) return f;
+    std::uint32_t xcr0 = 0;
+    std::uint32_t xcr0_high = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
+    const bool ymm_state = (xcr0 & 0x6) == 0x6;        // SSE and AVX
+    const bool zmm_state = (xcr0 & 0xE6) == 0xE6;      // and opmask, ZMM_Hi256, Hi16_ZMM
+    f.fma = ymm_state && ((leaf1[2] >> 12) & 1);
+    unsigned leaf7[4] = {};
+    if (!__get_cpuid_count(7, 0, &leaf7[0], &leaf7[1], &leaf7[2], &leaf7[3])) return f;
+    f.avx2 = ymm_state && ((leaf7[1] >> 5) & 1);
+    f.avx512f = zmm_state && ((leaf7[1] >> 16) & 1);
+#endif
+    return f;
+}
+
+}  // namespace subrf_test
+
+#endif
