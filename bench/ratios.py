@@ -1,13 +1,28 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs the benchmark and prints a table of ratios: each routine's median
-time over its baseline's median time, from the same run. Below 1 means the
-routine is faster. A second table gives the array entry points on each
-path, per element, over the loop of the scalar routine and over the loop of
-a user's alternative, with the share of idle lanes in _ctansf's blocks.
+"""Runs the benchmark and prints its tables of ratios, each from medians
+of the same run (below 1: the first is faster). With --filter, only the
+tables whose benchmarks ran are printed.
+
+1. '^vector/': the array entry points against what a user with arrays
+   already has, per element, for the sets P (near the poles), U (uniform)
+   and W (a wide mix): for each alternative (the library's array paths and
+   its scalar loop, libmvec, SLEEF where the build found it, glibc's scalar
+   loop), ns per element over 1M fresh inputs and over 4096 inputs
+   reshuffled before every call, its largest error in ulps against MPFR,
+   and the library's AVX2 and AVX-512 arrays over it (fresh inputs); then
+   the goals' ratios: AVX2 array over libmvec's AVX2, AVX-512 array over
+   AVX2 array.
+2. '^array/': the array entry points on each path over the loop of the
+   scalar routine and over the loop of a user's alternative, 4096 inputs
+   repeated, with the share of idle lanes in _ctansf's blocks.
+3. '^(throughput|latency)/': each scalar routine over its baseline, per
+   call; and _ctansf called from C++ with a std::complex<float> over the
+   same loop in C with a float _Complex (ctansf_cxx ÷ ctansf_c).
+
 The first line names what the ratios depend on: the CPU's model name,
 vendor, family, model and stepping, the compiler and the C library with
-their versions, and the exponential's path.
+their versions, the exponential's path, and what the build left out.
 
     bench/ratios.py [path/to/subrf_bench] [--repetitions N] [--filter REGEX]
 """
@@ -27,6 +42,8 @@ except ImportError:
 BASELINES = {
     "redupif": ["remainderf", "nearbyint_double"],
     "ctansf": ["cos_cosh_double"],
+    # The C++ overload, std::complex<float>, over a C caller's float _Complex.
+    "ctansf_cxx": ["ctansf_c"],
     "cchshf": ["coshf+sinhf", "bare_formula"],
     "expf": ["libm_expf"],
     "coshf": ["libm_coshf"],
@@ -67,7 +84,8 @@ def cpu_identity():
 def machine(context):
     return (f"{cpu_identity()}, {context.get('num_cpus', '?')} CPUs, {platform.system()} {platform.machine()}; "
             f"{context.get('compiler', 'unknown compiler')}, {context.get('c_library', 'unknown C library')}; "
-            f"the exponential's path: {context.get('exp_path', 'unknown')}")
+            f"the exponential's path: {context.get('exp_path', 'unknown')}"
+            + (f"; left out: {context['left_out']}" if context.get("left_out") else ""))
 
 
 REPOSITORY = Path(__file__).resolve().parent.parent
@@ -94,7 +112,7 @@ def run_benchmark(binary, repetitions, out, name_filter):
         # Each benchmark prints its aggregates once its repetitions are
         # done: one median a benchmark.
         for line in run.stdout:
-            if bar is not None and line.startswith(("throughput/", "latency/", "array/")) \
+            if bar is not None and line.startswith(("throughput/", "latency/", "array/", "vector/")) \
                     and line.split()[0].endswith("_median"):
                 bar.update(1)
     if bar is not None:
@@ -133,9 +151,56 @@ def print_arrays(arrays):
                   f"{alternative['real_time'] * per_element:.2f} | | 1 | |")
 
 
+VECTOR_SETS = {"P": "near the poles", "U": "uniform", "W": "wide mix"}
+
+
+def print_vectors(vectors):
+    """Per routine and set: a row per alternative, and the goals' ratios."""
+    rows = {}
+    for name, b in vectors.items():
+        _, routine, alternative, inputs, mode = name.split("/")
+        rows.setdefault((routine, inputs), {}).setdefault(alternative, {})[mode] = b
+    goals = []
+    for routine in ("ctansf", "cchshf"):
+        for inputs in VECTOR_SETS:
+            alternatives = rows.get((routine, inputs))
+            if not alternatives:
+                continue
+            ours = {path: alternatives.get(path, {}).get("fresh") for path in ("avx2", "avx512")}
+            print()
+            print(f"`_{routine}`, set {inputs} ({VECTOR_SETS[inputs]}), ns per element")
+            print()
+            print("| alternative | fresh | reshuffled | max ulps | avx2 array ÷ it | avx512 array ÷ it |")
+            print("|---|---:|---:|---:|---:|---:|")
+            order = PATH_ORDER + ["scalar_loop"]
+            for alternative in sorted(alternatives, key=lambda a: (order.index(a) if a in order else len(order), a)):
+                modes = alternatives[alternative]
+                fresh, reshuffled = modes.get("fresh"), modes.get("reshuffled")
+                cells = [f"{m['real_time'] / 4096:.2f}" if m else "" for m in (fresh, reshuffled)]
+                ulps = (fresh or reshuffled or {}).get("max_ulps")
+                ratios = [f"{o['real_time'] / fresh['real_time']:.2f}" if o and fresh else "" for o in ours.values()]
+                print(f"| {alternative} | {cells[0]} | {cells[1]} | {'' if ulps is None else f'{ulps:.3g}'} | "
+                      f"{ratios[0]} | {ratios[1]} |")
+            mvec = alternatives.get("libmvec_avx2", {}).get("fresh")
+            if ours["avx2"] and mvec:
+                goals.append((f"`_{routine}` avx2 array ÷ libmvec_avx2", inputs,
+                              ours["avx2"]["real_time"] / mvec["real_time"]))
+            if ours["avx2"] and ours["avx512"]:
+                goals.append((f"`_{routine}` avx512 array ÷ avx2 array", inputs,
+                              ours["avx512"]["real_time"] / ours["avx2"]["real_time"]))
+    if goals:
+        print()
+        print("| ratio, fresh inputs | set | value |")
+        print("|---|---|---:|")
+        for what, inputs, value in goals:
+            print(f"| {what} | {inputs} | {value:.2f} |")
+
+
 def main():
-    first_paragraph = __doc__.split("\n\n")[0].replace("\n", " ")
-    parser = argparse.ArgumentParser(description=first_paragraph)
+    # The whole description, tables and all, without the usage line that
+    # argparse prints itself.
+    description = __doc__[:__doc__.rindex("\n\n    bench/ratios.py")]
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("binary", nargs="?", default=str(REPOSITORY / "build/bench/bench/subrf_bench"),
                         help="the benchmark program (default: the bench preset's, in this repository)")
     parser.add_argument("--repetitions", type=int, default=15,
@@ -153,7 +218,9 @@ def main():
         report = json.loads(out.read_text())
     medians = [b for b in report["benchmarks"] if b.get("aggregate_name") == "median"]
     median = {b["run_name"]: b["real_time"] for b in medians if not b["run_name"].startswith("array/")}
+    median = {name: t for name, t in median.items() if not name.startswith("vector/")}
     arrays = {b["run_name"]: b for b in medians if b["run_name"].startswith("array/")}
+    vectors = {b["run_name"]: b for b in medians if b["run_name"].startswith("vector/")}
 
     print(f"Measured on: {machine(report['context'])}; median of {args.repetitions} repetitions")
     # Interleaving shuffles the report: list routine by routine, range by
@@ -164,6 +231,8 @@ def main():
         kind, routine, rng = name.split("/", 2)
         return (order.index(routine) if routine in order else len(order), rng, kind != "throughput")
 
+    if vectors:
+        print_vectors(vectors)
     if arrays:
         print_arrays(arrays)
     if not median:

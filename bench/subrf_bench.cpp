@@ -9,6 +9,9 @@
 
 #include "array_paths.h"
 #include "baselines.h"
+#include "c_caller.h"
+#include "mpfr_reference.h"
+#include "vector_baselines.h"
 #include "own_functions.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,6 +144,35 @@ void latency_pair(benchmark::State &state, const std::vector<float> &in) {
         for (float x : in) F(x + (c + s) * zero, &c, &s);
     }
     benchmark::DoNotOptimize(c);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+// The C++ overload in the shape of the C caller's loops (c_caller.c), so
+// that the two differ only in the type passed.
+[[gnu::noinline]] void cxx_throughput(std::size_t n, const float *z, float *result) {
+    for (std::size_t i = 0; i < n; ++i) result[i] = _ctansf(std::complex<float>(z[2 * i], z[2 * i + 1]));
+}
+
+[[gnu::noinline]] float cxx_latency(std::size_t n, const float *z, float zero) {
+    float r = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) r = _ctansf(std::complex<float>(z[2 * i] + r * zero, z[2 * i + 1]));
+    return r;
+}
+
+template <void (*F)(std::size_t, const float *, float *)>
+void throughput_parts(benchmark::State &state, const std::vector<std::complex<float>> &in) {
+    std::vector<float> out(in.size());
+    for (auto _ : state) {
+        F(in.size(), reinterpret_cast<const float *>(in.data()), out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+template <float (*F)(std::size_t, const float *, float)>
+void latency_parts(benchmark::State &state, const std::vector<std::complex<float>> &in) {
+    const float zero = runtime_zero_source;
+    for (auto _ : state) benchmark::DoNotOptimize(F(in.size(), reinterpret_cast<const float *>(in.data()), zero));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
 }
 
@@ -314,6 +348,175 @@ void register_arrays() {
     }
 }
 
+// Against the vector libraries: per element, sets P (near the poles), U
+// (uniform) and W (a wide mix), each over 1M fresh inputs, streamed from
+// memory, and over 4096 inputs reshuffled before every call, so that no
+// branch predictor learns them. The largest error of each alternative on
+// the set's first 4096 inputs, against MPFR, is the counter max_ulps.
+constexpr std::size_t FRESH = std::size_t{1} << 20;
+
+std::vector<std::complex<float>> tangent_set(char set, std::size_t n, std::uint32_t seed) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> odd(-40, 39);
+    std::uniform_real_distribution<float> binade(-8.0f, 22.0f);
+    std::uniform_real_distribution<float> closeness(-24.0f, -10.0f);
+    std::vector<std::complex<float>> z(n);
+    for (auto &v : z) {
+        if (set == 'P') {  // a within 2^-24 to 2^-10 of an odd multiple of pi/2, b as small
+            const float pole = static_cast<float>((2 * odd(g) + 1) * (PI_DOUBLE / 2));
+            v = {pole + std::exp2(closeness(g)) * unit(g), std::exp2(closeness(g)) * unit(g)};
+        } else if (set == 'U') {
+            v = {2.0f * unit(g), 2.0f * unit(g)};
+        } else {  // |a| up to 2^22 in every binade alike, |b| over the finite range
+            v = {std::exp2(binade(g)) * unit(g), 6.79f * unit(g)};
+        }
+    }
+    return z;
+}
+
+std::vector<float> pair_set(char set, std::size_t n, std::uint32_t seed) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const float limit = set == 'P' ? 2e-3f : set == 'U' ? 4.0f : 90.0f;
+    std::vector<float> x(n);
+    for (float &v : x) v = limit * unit(g);
+    return x;
+}
+
+double pair_error(float x, float c, float s) {
+    auto one = [x](float computed, bool of_sinh) {
+        const float want = of_sinh ? mpfr_reference::sinh(x) : mpfr_reference::cosh(x);
+        if (!std::isfinite(computed) || !std::isfinite(want))
+            return computed == want ? 0.0 : std::numeric_limits<double>::infinity();
+        return of_sinh ? mpfr_reference::sinh_error_ulps(x, computed) : mpfr_reference::cosh_error_ulps(x, computed);
+    };
+    return std::max(one(c, false), one(s, true));
+}
+
+// Times one call over n elements: over the fresh set, a window of n
+// that moves through it; over the small set, after a reshuffle outside
+// the timing.
+// An alternative by name: an array path of the library (its index), or
+// something else (-1), and one call over INPUTS elements.
+template <class Element>
+struct Alternative {
+    std::string name;
+    int path;
+    std::function<void(const Element *)> call;
+};
+
+template <class Element, class Call>
+void vector_loop(benchmark::State &state, int path, std::vector<Element> &fresh, std::vector<Element> &small,
+                 bool reshuffle, Call call) {
+    // The path is taken once: asking the CPU what it runs (cpuid) costs
+    // tens of microseconds in a virtual machine.
+    std::optional<subrf_conformance::UsingArrayPath> using_path;
+    if (path >= 0) using_path.emplace(path);
+    std::mt19937 g(99);
+    std::size_t at = 0;
+    for (auto _ : state) {
+        const Element *in;
+        if (reshuffle) {
+            state.PauseTiming();
+            std::shuffle(small.begin(), small.end(), g);
+            state.ResumeTiming();
+            in = small.data();
+        } else {
+            in = fresh.data() + at;
+            at = (at + INPUTS) % fresh.size();
+        }
+        call(in);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(INPUTS));
+}
+
+void register_vector_sets() {
+    static std::vector<float> out(INPUTS);
+    static std::vector<float> out2(INPUTS);
+    const auto paths = subrf_conformance::array_paths();
+    for (char set : {'P', 'U', 'W'}) {
+        // _ctansf and cos 2a + cosh 2b.
+        auto *fresh = new std::vector<std::complex<float>>(tangent_set(set, FRESH, 81 + set));
+        auto *small = new std::vector<std::complex<float>>(tangent_set(set, INPUTS, 91 + set));
+        std::vector<Alternative<std::complex<float>>> tangent;
+        for (const auto &p : paths) {
+            if (!p.runs) continue;
+            tangent.push_back({p.name == "scalar" ? "scalar_loop" : p.name, p.index, [](const std::complex<float> *z) {
+                subrf_ctansf_array(INPUTS, reinterpret_cast<const float *>(z), out.data());
+            }});
+        }
+        for (const auto &d : subrf_vector_baselines::denominators()) {
+            if (!d.runs) continue;
+            tangent.push_back({d.name, -1, [call = d.call](const std::complex<float> *z) {
+                call(INPUTS, reinterpret_cast<const float *>(z), out.data());
+            }});
+        }
+        tangent.push_back({"glibc_loop", -1, [](const std::complex<float> *z) {
+            for (std::size_t i = 0; i < INPUTS; ++i) out[i] = tan_denominator_in_double(z[i]);
+        }});
+        for (const auto &[name, path, call] : tangent) {
+            {
+                std::optional<subrf_conformance::UsingArrayPath> using_path;
+                if (path >= 0) using_path.emplace(path);
+                call(small->data());
+            }
+            // The series' own function for the library's paths, the
+            // denominator for the formulas in double.
+            const bool series = path >= 0;
+            double worst = 0.0;
+            for (std::size_t i = 0; i < INPUTS; ++i) {
+                const float a = (*small)[i].real();
+                const float b = (*small)[i].imag();
+                bool odd;
+                worst = std::max(worst, series ? mpfr_reference::ctansf_error_ulps(a, b, out[i], &odd)
+                                               : mpfr_reference::tangent_denominator_error_ulps(a, b, out[i]));
+            }
+            for (bool reshuffle : {false, true}) {
+                const std::string n = "vector/ctansf/" + name + "/" + set + (reshuffle ? "/reshuffled" : "/fresh");
+                benchmark::RegisterBenchmark(n.c_str(), [=, path = path, call = call](benchmark::State &s) {
+                    vector_loop(s, path, *fresh, *small, reshuffle, call);
+                    s.counters["max_ulps"] = worst;
+                });
+            }
+        }
+        // _cchshf and cosh, sinh apart.
+        auto *pfresh = new std::vector<float>(pair_set(set, FRESH, 181 + set));
+        auto *psmall = new std::vector<float>(pair_set(set, INPUTS, 191 + set));
+        std::vector<Alternative<float>> pair;
+        for (const auto &p : paths) {
+            if (!p.runs) continue;
+            pair.push_back({p.name == "scalar" ? "scalar_loop" : p.name, p.index, [](const float *x) {
+                subrf_cchshf_array(INPUTS, x, out.data(), out2.data());
+            }});
+        }
+        for (const auto &v : subrf_vector_baselines::pairs()) {
+            if (!v.runs) continue;
+            pair.push_back({v.name, -1, [call = v.call](const float *x) { call(INPUTS, x, out.data(), out2.data()); }});
+        }
+        pair.push_back({"glibc_loop", -1, [](const float *x) {
+            for (std::size_t i = 0; i < INPUTS; ++i) cosh_and_sinh_apart(x[i], &out[i], &out2[i]);
+        }});
+        for (const auto &[name, path, call] : pair) {
+            {
+                std::optional<subrf_conformance::UsingArrayPath> using_path;
+                if (path >= 0) using_path.emplace(path);
+                call(psmall->data());
+            }
+            double worst = 0.0;
+            for (std::size_t i = 0; i < INPUTS; ++i) worst = std::max(worst, pair_error((*psmall)[i], out[i], out2[i]));
+            for (bool reshuffle : {false, true}) {
+                const std::string n = "vector/cchshf/" + name + "/" + set + (reshuffle ? "/reshuffled" : "/fresh");
+                benchmark::RegisterBenchmark(n.c_str(), [=, path = path, call = call](benchmark::State &s) {
+                    vector_loop(s, path, *pfresh, *psmall, reshuffle, call);
+                    s.counters["max_ulps"] = worst;
+                });
+            }
+        }
+    }
+}
+
 void register_all() {
     struct Range {
         const char *name;
@@ -348,6 +551,10 @@ void register_all() {
         benchmark::RegisterBenchmark(("throughput/cos_cosh_double/" + n).c_str(), throughput_complex<tan_denominator_in_double>, in);
         benchmark::RegisterBenchmark(("latency/ctansf/" + n).c_str(), latency_complex<series>, in);
         benchmark::RegisterBenchmark(("latency/cos_cosh_double/" + n).c_str(), latency_complex<tan_denominator_in_double>, in);
+        benchmark::RegisterBenchmark(("throughput/ctansf_cxx/" + n).c_str(), throughput_parts<cxx_throughput>, in);
+        benchmark::RegisterBenchmark(("throughput/ctansf_c/" + n).c_str(), throughput_parts<subrf_bench_c_throughput>, in);
+        benchmark::RegisterBenchmark(("latency/ctansf_cxx/" + n).c_str(), latency_parts<cxx_latency>, in);
+        benchmark::RegisterBenchmark(("latency/ctansf_c/" + n).c_str(), latency_parts<subrf_bench_c_latency>, in);
     }
     // The library's own functions against the platform's, on the ranges
     // _cchshf takes them on, and the other side of 0.5 for the pair.
@@ -440,8 +647,11 @@ int main(int argc, char **argv) {
     benchmark::AddCustomContext("exp_path", subrf_internal::exp_path_taken() == subrf_internal::ExpPath::fused
                                                 ? "fused multiply-adds"
                                                 : "separate operations");
+    if (!subrf_vector_baselines::left_out().empty())
+        benchmark::AddCustomContext("left_out", subrf_vector_baselines::left_out());
     register_all();
     register_arrays();
+    register_vector_sets();
 #if SUBRF_BENCH_VECTOR_LOOPS
     register_vector_loops();
 #endif

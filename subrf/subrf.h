@@ -275,6 +275,19 @@ static __inline__ float _ctansf(subrf_complex_float z) {
  * of _Complex float, which on some platforms (32-bit PowerPC, i686) is
  * passed differently from a std::complex<float>, so the value is copied
  * across here. Both types are laid out as two floats, real part first. */
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+/* x86-64 System V passes either type in the low half of xmm0. Copied as
+ * above, GCC stores the two parts apart and loads them back as one 8-byte
+ * value, which the processor cannot forward from the two stores (a call
+ * taking 40 ns in place of 16); built here as a vector from its parts, the
+ * value stays in a register. The upper half of the vector, which the
+ * routine does not read, is zero. */
+typedef float subrf_float_quad __attribute__((vector_size(16)));
+SUBRF_API float subrf_ctansf_in_register(subrf_float_quad z) __asm__("_ctansf");
+inline float _ctansf(std::complex<float> z) {
+    return subrf_ctansf_in_register(subrf_float_quad{z.real(), z.imag(), 0.0f, 0.0f});
+}
+#else
 inline float _ctansf(std::complex<float> z) {
     static_assert(sizeof(std::complex<float>) == sizeof(subrf_complex_float),
                   "std::complex<float> and _Complex float differ in size");
@@ -282,6 +295,7 @@ inline float _ctansf(std::complex<float> z) {
     std::memcpy(&c, &z, sizeof c);
     return _ctansf(c);
 }
+#endif
 
 #if __cplusplus >= 202002L && defined(__has_include)
 #if __has_include(<span>)

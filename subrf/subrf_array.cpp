@@ -63,6 +63,55 @@ static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[1]) == 0x4000
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.second[8]) == 0x7A4A'B56A);  // 32!, rounded
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[9]) == 0x7F5E'1BC6);   // 34!, rounded
 
+// 2^(j/8) for j = 0..7, each rounded to double (relative error at most
+// 2^-53): the table of the pair's lanes (see exp_lanes in
+// subrf_array_lanes.h), small enough to be held in registers.
+alignas(64) constexpr double EXP2_EIGHTHS[8] = {
+    1.0,                 // 0x3FF0'0000'0000'0000
+    1.0905077326652577,  // 0x3FF1'72B8'3C7D'517B
+    1.189207115002721,   // 0x3FF3'06FE'0A31'B715
+    1.2968395546510096,  // 0x3FF4'BFDA'D536'2A27
+    1.4142135623730951,  // 0x3FF6'A09E'667F'3BCD
+    1.5422108254079407,  // 0x3FF8'ACE5'422A'A0DB
+    1.681792830507429,   // 0x3FFA'E89F'995A'D3AD
+    1.8340080864093424,  // 0x3FFD'5818'DCFB'A487
+};
+static_assert(std::bit_cast<std::uint64_t>(EXP2_EIGHTHS[1]) == 0x3FF1'72B8'3C7D'517B);
+static_assert(std::bit_cast<std::uint64_t>(EXP2_EIGHTHS[4]) == 0x3FF6'A09E'667F'3BCD);
+static_assert(std::bit_cast<std::uint64_t>(EXP2_EIGHTHS[7]) == 0x3FFD'5818'DCFB'A487);
+
+// A double's sign and exponent bits: k >> 3, modulo 2^12, lands there.
+constexpr std::uint64_t EXPONENT_FIELD = 0xFFF0'0000'0000'0000;
+
+// The tangent's lanes pack the elements whose series goes on, and unpack
+// their sums again, by permutations of up to eight lanes chosen by a mask
+// of lanes, bit i for lane i. Byte k of compress[mask] is the lane that
+// goes to lane k: the set lanes in order, then lane 0. Byte i of
+// expand[mask] is the rank of lane i among the set lanes (0 where clear).
+// The first 16 entries, first 4 bytes, serve four lanes.
+struct LanePermutations {
+    std::uint64_t compress[256];
+    std::uint64_t expand[256];
+};
+
+constexpr LanePermutations lane_permutations() {
+    LanePermutations p{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned rank = 0;
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            if ((mask >> lane & 1) == 0) continue;
+            p.compress[mask] |= std::uint64_t{lane} << (8 * rank);
+            p.expand[mask] |= std::uint64_t{rank} << (8 * lane);
+            ++rank;
+        }
+    }
+    return p;
+}
+
+[[maybe_unused]] constexpr LanePermutations LANE_PERMUTATIONS = lane_permutations();
+static_assert(LANE_PERMUTATIONS.compress[0b1010'0110] == 0x0000'0000'0705'0201);
+static_assert(LANE_PERMUTATIONS.expand[0b1010'0110] == 0x0300'0200'0001'0000);
+
 // The paths, by index: the scalar loop first, then this architecture's
 // vector paths, narrowest first.
 enum Path : int {
@@ -142,6 +191,8 @@ bool cpu_runs(Path path) {
 namespace sse2 {
 #define SUBRF_LANES_TARGET
 constexpr std::size_t LANES = 4;
+// No variable permutation: the tangent's lanes run in whole blocks.
+constexpr bool PACKS_LANES = false;
 using Floats = __m128;
 using Doubles = __m128d;
 using Ints = __m128i;
@@ -185,9 +236,7 @@ inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high
     const __m128 high = _mm_castpd_ps(_mm_cmpgt_pd(a_high, b_high));
     return _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
 }
-inline Mask all_lanes() { return _mm_castsi128_ps(_mm_set1_epi32(-1)); }
 inline Mask both(Mask a, Mask b) { return _mm_and_ps(a, b); }
-inline bool any(Mask m) { return _mm_movemask_ps(m) != 0; }
 inline Floats select(Mask m, Floats if_set, Floats if_clear) {
     return _mm_or_ps(_mm_and_ps(m, if_set), _mm_andnot_ps(m, if_clear));
 }
@@ -214,24 +263,22 @@ inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     const Bits low = _mm_cmpgt_epi32(a, splat_bits(b));
     return _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
 }
-// The exponential's reduction and table indices in 32-bit lanes.
-inline Ints float_bits(Floats f) { return _mm_castps_si128(f); }
-inline Ints splat_int(std::int32_t i) { return _mm_set1_epi32(i); }
-inline Ints add_ints(Ints a, Ints b) { return _mm_add_epi32(a, b); }
-inline Ints subtract_ints(Ints a, Ints b) { return _mm_sub_epi32(a, b); }
-inline Ints and_ints(Ints a, Ints b) { return _mm_and_si128(a, b); }
-template <int N> inline Ints shift_right_ints(Ints a) { return _mm_srai_epi32(a, N); }
-inline Floats negate(Floats a) { return _mm_xor_ps(a, _mm_set1_ps(-0.0f)); }
-inline Ints negate_where(Mask m, Ints k) {
-    return _mm_and_si128(_mm_castps_si128(m), _mm_sub_epi32(_mm_setzero_si128(), k));
-}
-// SSE2 has no gather, nor a variable permutation for a table held in
-// registers: the two indices of a half leave the vector in one 64-bit
-// move, and the two entries are loaded into the halves of one register.
-inline Doubles table_lookup(const double *table, Ints index, bool high) {
-    const Ints pair = high ? _mm_unpackhi_epi64(index, index) : index;
-    const auto indices = static_cast<std::uint64_t>(_mm_cvtsi128_si64(pair));  // both are in [0, 240)
-    return _mm_loadh_pd(_mm_load_sd(table + (indices & 0xFFFF'FFFF)), table + (indices >> 32));
+inline Doubles bits_as_double(Bits b) { return _mm_castsi128_pd(b); }
+// 2^(k >> 3) * 2^((k & 7)/8) from the bits of ROUND_TO_INTEGER + k (see
+// exp_lanes): the entry of k & 7, with k >> 3 added to its exponent (the
+// shift leaves k's low 15 bits at the top, the mask k >> 3). SSE2 has no
+// variable permutation, so the entry is chosen by comparisons: k & 7 in
+// both 32-bit words of its lane makes a 32-bit comparison a whole lane's,
+// and each of the eight entries is kept where the lane's index is its own.
+inline Doubles exp2_eighths(Bits k) {
+    const __m128i index = _mm_shuffle_epi32(_mm_and_si128(k, splat_bits(7)), _MM_SHUFFLE(2, 2, 0, 0));
+    __m128i entry = _mm_setzero_si128();
+    for (int j = 0; j < 8; ++j) {
+        const __m128i is_j = _mm_cmpeq_epi32(index, _mm_set1_epi32(j));
+        entry = _mm_or_si128(entry, _mm_and_si128(is_j, _mm_castpd_si128(_mm_load1_pd(EXP2_EIGHTHS + j))));
+    }
+    const __m128i exponent = _mm_and_si128(_mm_slli_epi64(k, 49), splat_bits(EXPONENT_FIELD));
+    return _mm_castsi128_pd(_mm_add_epi64(entry, exponent));
 }
 inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0));
@@ -241,6 +288,32 @@ inline Mask at_least(Floats a, Floats b) { return _mm_cmpge_ps(a, b); }
 inline Mask less_than(Floats a, Floats b) { return _mm_cmplt_ps(a, b); }
 inline Mask either(Mask a, Mask b) { return _mm_or_ps(a, b); }
 inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
+// For the tangent's packing: lane k of the result is lane index[k] of v.
+// SSE2 has no variable permutation: each lane of v is broadcast and kept
+// where the index names it.
+inline Floats permute(Floats v, __m128i index) {
+    const Floats l0 = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(index, _mm_set1_epi32(0))), _mm_shuffle_ps(v, v, 0x00));
+    const Floats l1 = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(index, _mm_set1_epi32(1))), _mm_shuffle_ps(v, v, 0x55));
+    const Floats l2 = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(index, _mm_set1_epi32(2))), _mm_shuffle_ps(v, v, 0xAA));
+    const Floats l3 = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(index, _mm_set1_epi32(3))), _mm_shuffle_ps(v, v, 0xFF));
+    return _mm_or_ps(_mm_or_ps(l0, l1), _mm_or_ps(l2, l3));
+}
+// Four byte indices from a permutation table's entry, as 32-bit lanes.
+inline __m128i lane_indices(std::uint64_t entry) {
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(entry & 0xFFFF'FFFF));
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+}
+inline Mask mask_of_bits(unsigned bits) {
+    const __m128i weights = _mm_setr_epi32(1, 2, 4, 8);
+    return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(bits)), weights), weights));
+}
+// The lanes set in bits, packed to the low lanes in order.
+inline Floats compress(Floats v, unsigned bits) { return permute(v, lane_indices(LANE_PERMUTATIONS.compress[bits])); }
+// base, with the lanes set in bits taken from packed's low lanes in order.
+inline Floats expand_into(Floats base, Floats packed, unsigned bits) {
+    return select(mask_of_bits(bits), permute(packed, lane_indices(LANE_PERMUTATIONS.expand[bits])), base);
+}
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace sse2
@@ -248,6 +321,7 @@ inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm_movemask_ps
 namespace avx2 {
 #define SUBRF_LANES_TARGET __attribute__((target("avx2")))
 constexpr std::size_t LANES = 8;
+constexpr bool PACKS_LANES = true;
 using Floats = __m256;
 using Doubles = __m256d;
 using Ints = __m256i;
@@ -294,9 +368,7 @@ SUBRF_LANES_TARGET inline Mask narrow_mask(__m256d low, __m256d high);
 SUBRF_LANES_TARGET inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
     return narrow_mask(_mm256_cmp_pd(a_low, b_low, _CMP_GT_OQ), _mm256_cmp_pd(a_high, b_high, _CMP_GT_OQ));
 }
-SUBRF_LANES_TARGET inline Mask all_lanes() { return _mm256_castsi256_ps(_mm256_set1_epi32(-1)); }
 SUBRF_LANES_TARGET inline Mask both(Mask a, Mask b) { return _mm256_and_ps(a, b); }
-SUBRF_LANES_TARGET inline bool any(Mask m) { return _mm256_movemask_ps(m) != 0; }
 SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) {
     return _mm256_blendv_ps(if_clear, if_set, m);
 }
@@ -323,33 +395,22 @@ SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm256_and_si25
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm256_castsi256_pd(_mm256_cmpgt_epi64(a, splat_bits(b)));
 }
-// The exponential's reduction and table indices in 32-bit lanes.
-SUBRF_LANES_TARGET inline Ints float_bits(Floats f) { return _mm256_castps_si256(f); }
-SUBRF_LANES_TARGET inline Ints splat_int(std::int32_t i) { return _mm256_set1_epi32(i); }
-SUBRF_LANES_TARGET inline Ints add_ints(Ints a, Ints b) { return _mm256_add_epi32(a, b); }
-SUBRF_LANES_TARGET inline Ints subtract_ints(Ints a, Ints b) { return _mm256_sub_epi32(a, b); }
-SUBRF_LANES_TARGET inline Ints and_ints(Ints a, Ints b) { return _mm256_and_si256(a, b); }
-template <int N> SUBRF_LANES_TARGET inline Ints shift_right_ints(Ints a) { return _mm256_srai_epi32(a, N); }
-SUBRF_LANES_TARGET inline Floats negate(Floats a) { return _mm256_xor_ps(a, _mm256_set1_ps(-0.0f)); }
-SUBRF_LANES_TARGET inline Ints negate_where(Mask m, Ints k) {
-    return _mm256_and_si256(_mm256_castps_si256(m), _mm256_sub_epi32(_mm256_setzero_si256(), k));
-}
-// The entries of a half's four lanes by one gather, from 32-bit indices.
-// Written out, with the index moved to xmm6 first: qemu 7.2, which CI
-// runs, reads a gather whose index is in xmm4 as if it had no index (the
-// array tests show it), and the compiler's own gathers may take xmm4. The
-// tables are constants, so the gather reads nothing that a store before
-// it could change.
-SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Ints index, bool high) {
-    const __m128i half = high ? _mm256_extracti128_si256(index, 1) : _mm256_castsi256_si128(index);
-    __m256d every_lane = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    __m256d entries;
-    __asm__("vmovdqa %[half], %%xmm6\n\t"
-            "vgatherdpd %[mask], (%[table],%%xmm6,8), %[entries]"
-            : [entries] "=&x"(entries), [mask] "+x"(every_lane)
-            : [half] "x"(half), [table] "r"(table)
-            : "xmm6");
-    return entries;
+SUBRF_LANES_TARGET inline Doubles bits_as_double(Bits b) { return _mm256_castsi256_pd(b); }
+// As for SSE2, with the entry by permutations of the table held in two
+// registers of four entries: each lane's two 32-bit words, 2(k & 3) and
+// 2(k & 3) + 1, from each register (vpermd reads the low 3 bits of each
+// index), and bit 2 of k choosing between them.
+SUBRF_LANES_TARGET inline Doubles exp2_eighths(Bits k) {
+    const __m256i low_entries = _mm256_load_si256(reinterpret_cast<const __m256i *>(EXP2_EIGHTHS));
+    const __m256i high_entries = _mm256_load_si256(reinterpret_cast<const __m256i *>(EXP2_EIGHTHS + 4));
+    const __m256i doubled = _mm256_slli_epi64(k, 1);
+    const __m256i words = _mm256_or_si256(_mm256_shuffle_epi32(doubled, _MM_SHUFFLE(2, 2, 0, 0)),
+                                          _mm256_set1_epi64x(std::int64_t{1} << 32));
+    const __m256d from_low = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(low_entries, words));
+    const __m256d from_high = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(high_entries, words));
+    const __m256d entry = _mm256_blendv_pd(from_low, from_high, _mm256_castsi256_pd(_mm256_slli_epi64(k, 61)));
+    const __m256i exponent = _mm256_and_si256(_mm256_slli_epi64(k, 49), splat_bits(EXPONENT_FIELD));
+    return _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(entry), exponent));
 }
 // The low half of each 64-bit lane, in order: integer moves, no
 // conversion of the all-ones patterns, which are NaNs.
@@ -364,21 +425,36 @@ SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm256_cmp_
 SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
 SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return _mm256_or_ps(a, b); }
 SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+// For the tangent's packing: eight byte indices from a permutation
+// table's entry, as 32-bit lanes for vpermps.
+SUBRF_LANES_TARGET inline __m256i lane_indices(std::uint64_t entry) {
+    return _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(entry)));
+}
+SUBRF_LANES_TARGET inline Mask mask_of_bits(unsigned bits) {
+    const __m256i weights = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_castsi256_ps(
+        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits)), weights), weights));
+}
+SUBRF_LANES_TARGET inline Floats compress(Floats v, unsigned bits) {
+    return _mm256_permutevar8x32_ps(v, lane_indices(LANE_PERMUTATIONS.compress[bits]));
+}
+SUBRF_LANES_TARGET inline Floats expand_into(Floats base, Floats packed, unsigned bits) {
+    return select(mask_of_bits(bits), _mm256_permutevar8x32_ps(packed, lane_indices(LANE_PERMUTATIONS.expand[bits])), base);
+}
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace avx2
 
-// GCC 12's AVX-512 conversions and gather start from a self-initialised
-// "undefined" register, which its own -Wmaybe-uninitialized and, for the
-// gather, -Wuninitialized report.
+// GCC 12's AVX-512 conversions start from a self-initialised "undefined"
+// register, which its own -Wmaybe-uninitialized reports.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 namespace avx512 {
 #define SUBRF_LANES_TARGET __attribute__((target("avx512f")))
 constexpr std::size_t LANES = 16;
+constexpr bool PACKS_LANES = true;
 using Floats = __m512;
 using Doubles = __m512d;
 using Ints = __m512i;
@@ -431,9 +507,7 @@ SUBRF_LANES_TARGET inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_h
     const unsigned high = _mm512_cmp_pd_mask(a_high, b_high, _CMP_GT_OQ);
     return static_cast<__mmask16>(low | (high << 8));
 }
-SUBRF_LANES_TARGET inline Mask all_lanes() { return 0xFFFF; }
 SUBRF_LANES_TARGET inline Mask both(Mask a, Mask b) { return static_cast<__mmask16>(a & b); }
-SUBRF_LANES_TARGET inline bool any(Mask m) { return m != 0; }
 SUBRF_LANES_TARGET inline Floats select(Mask m, Floats if_set, Floats if_clear) {
     return _mm512_mask_blend_ps(m, if_clear, if_set);
 }
@@ -459,21 +533,13 @@ SUBRF_LANES_TARGET inline Bits and_bits(Bits a, Bits b) { return _mm512_and_si51
 SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm512_cmpgt_epu64_mask(a, splat_bits(b));
 }
-// The exponential's reduction and table indices in 32-bit lanes.
-SUBRF_LANES_TARGET inline Ints float_bits(Floats f) { return _mm512_castps_si512(f); }
-SUBRF_LANES_TARGET inline Ints splat_int(std::int32_t i) { return _mm512_set1_epi32(i); }
-SUBRF_LANES_TARGET inline Ints add_ints(Ints a, Ints b) { return _mm512_add_epi32(a, b); }
-SUBRF_LANES_TARGET inline Ints subtract_ints(Ints a, Ints b) { return _mm512_sub_epi32(a, b); }
-SUBRF_LANES_TARGET inline Ints and_ints(Ints a, Ints b) { return _mm512_and_si512(a, b); }
-template <int N> SUBRF_LANES_TARGET inline Ints shift_right_ints(Ints a) { return _mm512_srai_epi32(a, N); }
-SUBRF_LANES_TARGET inline Floats negate(Floats a) {
-    return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(a), _mm512_set1_epi32(std::numeric_limits<std::int32_t>::min())));
-}
-SUBRF_LANES_TARGET inline Ints negate_where(Mask m, Ints k) { return _mm512_maskz_sub_epi32(m, _mm512_setzero_si512(), k); }
-// The entries of a half's eight lanes by one gather, from 32-bit indices.
-SUBRF_LANES_TARGET inline Doubles table_lookup(const double *table, Ints index, bool high) {
-    const __m256i half = high ? _mm512_extracti64x4_epi64(index, 1) : _mm512_castsi512_si256(index);
-    return _mm512_i32gather_pd(half, table, sizeof(double));
+SUBRF_LANES_TARGET inline Doubles bits_as_double(Bits b) { return _mm512_castsi512_pd(b); }
+// As for SSE2, with the entry by one permutation of the table held in a
+// register (vpermpd reads the low 3 bits of each index).
+SUBRF_LANES_TARGET inline Doubles exp2_eighths(Bits k) {
+    const __m512d entry = _mm512_permutexvar_pd(k, _mm512_load_pd(EXP2_EIGHTHS));
+    const __m512i exponent = _mm512_and_si512(_mm512_slli_epi64(k, 49), splat_bits(EXPONENT_FIELD));
+    return _mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(entry), exponent));
 }
 SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return static_cast<Mask>(static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 8));
@@ -483,6 +549,14 @@ SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm512_cmp_
 SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
 SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return static_cast<Mask>(a | b); }
 SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return m; }
+// For the tangent's packing, AVX-512's own compression and expansion.
+SUBRF_LANES_TARGET inline Mask mask_of_bits(unsigned bits) { return static_cast<Mask>(bits); }
+SUBRF_LANES_TARGET inline Floats compress(Floats v, unsigned bits) {
+    return _mm512_maskz_compress_ps(static_cast<__mmask16>(bits), v);
+}
+SUBRF_LANES_TARGET inline Floats expand_into(Floats base, Floats packed, unsigned bits) {
+    return _mm512_mask_expand_ps(base, static_cast<__mmask16>(bits), packed);
+}
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
 }  // namespace avx512
@@ -498,6 +572,7 @@ bool cpu_runs(Path) { return true; }
 namespace neon {
 #define SUBRF_LANES_TARGET
 constexpr std::size_t LANES = 4;
+constexpr bool PACKS_LANES = true;
 using Floats = float32x4_t;
 using Doubles = float64x2_t;
 using Ints = int32x4_t;
@@ -537,9 +612,7 @@ inline Doubles multiply(Doubles a, Doubles b) { return vmulq_f64(a, b); }
 inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
     return vcombine_u32(vmovn_u64(vcgtq_f64(a_low, b_low)), vmovn_u64(vcgtq_f64(a_high, b_high)));
 }
-inline Mask all_lanes() { return vdupq_n_u32(0xFFFF'FFFF); }
 inline Mask both(Mask a, Mask b) { return vandq_u32(a, b); }
-inline bool any(Mask m) { return vmaxvq_u32(m) != 0; }
 inline Floats select(Mask m, Floats if_set, Floats if_clear) { return vbslq_f32(m, if_set, if_clear); }
 // For the pair: double lanes, their masks, and their bits.
 using Bits = uint64x2_t;
@@ -557,20 +630,19 @@ inline Bits splat_bits(std::uint64_t b) { return vdupq_n_u64(b); }
 inline Bits subtract_bits(Bits a, Bits b) { return vsubq_u64(a, b); }
 inline Bits and_bits(Bits a, Bits b) { return vandq_u64(a, b); }
 inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) { return vcgtq_u64(a, splat_bits(b)); }
-// The exponential's reduction and table indices in 32-bit lanes.
-inline Ints float_bits(Floats f) { return vreinterpretq_s32_f32(f); }
-inline Ints splat_int(std::int32_t i) { return vdupq_n_s32(i); }
-inline Ints add_ints(Ints a, Ints b) { return vaddq_s32(a, b); }
-inline Ints subtract_ints(Ints a, Ints b) { return vsubq_s32(a, b); }
-inline Ints and_ints(Ints a, Ints b) { return vandq_s32(a, b); }
-template <int N> inline Ints shift_right_ints(Ints a) { return vshrq_n_s32(a, N); }
-inline Floats negate(Floats a) { return vnegq_f32(a); }
-inline Ints negate_where(Mask m, Ints k) { return vandq_s32(vreinterpretq_s32_u32(m), vnegq_s32(k)); }
-// NEON has no gather, and its table permutations reach 64 bytes, eight
-// doubles: the two entries of a half are loaded lane by lane.
-inline Doubles table_lookup(const double *table, Ints index, bool high) {
-    const int32x2_t half = high ? vget_high_s32(index) : vget_low_s32(index);
-    return vcombine_f64(vld1_f64(table + vget_lane_s32(half, 0)), vld1_f64(table + vget_lane_s32(half, 1)));
+inline Doubles bits_as_double(Bits b) { return vreinterpretq_f64_u64(b); }
+// As for SSE2, with the entry by one table lookup over the eight entries'
+// 64 bytes: each lane's byte 8(k & 7) spread over its eight bytes and
+// counted up.
+inline Doubles exp2_eighths(Bits k) {
+    const uint8x16x4_t table = vld1q_u8_x4(reinterpret_cast<const std::uint8_t *>(EXP2_EIGHTHS));
+    const uint8x16_t first_bytes = vreinterpretq_u8_u64(vshlq_n_u64(vandq_u64(k, vdupq_n_u64(7)), 3));
+    const uint8x16_t spread = {0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8};
+    const uint8x16_t count = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7};
+    const uint8x16_t bytes = vaddq_u8(vqtbl1q_u8(first_bytes, spread), count);
+    const uint64x2_t entry = vreinterpretq_u64_u8(vqtbl4q_u8(table, bytes));
+    const uint64x2_t exponent = vandq_u64(vshlq_n_u64(k, 49), vdupq_n_u64(EXPONENT_FIELD));
+    return vreinterpretq_f64_u64(vaddq_u64(entry, exponent));
 }
 inline Mask narrow_mask(DoubleMask low, DoubleMask high) { return vcombine_u32(vmovn_u64(low), vmovn_u64(high)); }
 inline Mask at_most(Floats a, Floats b) { return vcleq_f32(a, b); }
@@ -580,6 +652,26 @@ inline Mask either(Mask a, Mask b) { return vorrq_u32(a, b); }
 inline unsigned lane_bits(Mask m) {
     const uint32x4_t weights = {1, 2, 4, 8};
     return vaddvq_u32(vandq_u32(m, weights));
+}
+// For the tangent's packing: a table entry's four lane indices as the
+// byte indices of tbl, lane i taking bytes 4i to 4i + 3.
+inline uint8x16_t byte_indices(std::uint64_t entry) {
+    const uint8x8_t lanes = vcreate_u8(entry & 0xFFFF'FFFF);
+    const uint8x8_t pairs = vzip1_u8(lanes, lanes);  // i0 i0 i1 i1 i2 i2 i3 i3
+    const uint8x16_t each = vzip1q_u8(vcombine_u8(pairs, pairs), vcombine_u8(pairs, pairs));  // each index 4 times
+    const uint8x16_t offsets = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
+    return vaddq_u8(vshlq_n_u8(each, 2), offsets);
+}
+inline Floats permute(Floats v, std::uint64_t entry) {
+    return vreinterpretq_f32_u8(vqtbl1q_u8(vreinterpretq_u8_f32(v), byte_indices(entry)));
+}
+inline Mask mask_of_bits(unsigned bits) {
+    const uint32x4_t weights = {1, 2, 4, 8};
+    return vtstq_u32(vdupq_n_u32(bits), weights);
+}
+inline Floats compress(Floats v, unsigned bits) { return permute(v, LANE_PERMUTATIONS.compress[bits]); }
+inline Floats expand_into(Floats base, Floats packed, unsigned bits) {
+    return select(mask_of_bits(bits), permute(packed, LANE_PERMUTATIONS.expand[bits]), base);
 }
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET

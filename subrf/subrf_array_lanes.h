@@ -38,37 +38,252 @@ SUBRF_LANES_TARGET inline Mask series_continues_lanes(Floats u, Floats sum) {
                    widen_high(u_magnitude), multiply(midpoint, widen_high(sum_magnitude)));
 }
 
-// _ctansf in every lane. The factorials are the same in every lane, the
-// scalar sequence's own floats. A lane whose series has stopped keeps its
-// sum; the others go on, until none is left or the ninth pass's first
-// term is added.
-SUBRF_LANES_TARGET inline Floats ctansf_lanes(Floats a, Floats b) {
-    const Floats x = redupif_lanes(absolute(add(a, a)));
-    const Floats y = absolute(add(b, b));
-    const Floats X = multiply(x, x);
-    const Floats Y = multiply(y, y);
-    Floats xp = splat(1.0f);
-    Floats yp = splat(1.0f);
-    Floats sum = splat(0.0f);
-    Mask active = all_lanes();
-    for (int pass = 1;; ++pass) {
-        xp = multiply(xp, X);
-        yp = multiply(yp, Y);
-        const Floats first_sum = add(sum, divide(add(yp, xp), splat(SERIES_FACTORIALS.first[pass])));
+// _ctansf in chunks of SERIES_CHUNK elements, pass by pass. A pass runs
+// over the elements of the chunk that take it, packed together, so that
+// every lane of every vector but the last works, whichever passes the
+// elements stop at; and the vectors of a pass are independent, so one's
+// divisions overlap the next one's. After each pass the states of the
+// elements that go on are packed for the next, and the sums of all are
+// kept; once no element goes on, each pass's sums are unpacked into the
+// places of the elements that went on from the pass before, from the last
+// pass back to the first. Every element so takes the scalar routine's
+// operations in its order, its factorials are the scalar sequence's own
+// floats, the same in every lane of a pass, and its result is the sum after
+// its last pass.
+constexpr std::size_t SERIES_CHUNK = 128;
+static_assert(SERIES_CHUNK % LANES == 0);
+
+// The series' state of the elements that take a pass, packed; LANES
+// floats more than a chunk, since a vector is stored whole at the end of
+// what is packed.
+struct SeriesStates {
+    float X[SERIES_CHUNK + LANES];
+    float Y[SERIES_CHUNK + LANES];
+    float xp[SERIES_CHUNK + LANES];
+    float yp[SERIES_CHUNK + LANES];
+    float sum[SERIES_CHUNK + LANES];
+};
+
+struct SeriesChunk {
+    SeriesStates states[2];  // of this pass and of the next, in turn
+    // Each pass's sums, of the elements that took it; and by vector of the
+    // pass, the lanes whose elements go on to the next.
+    float sums[SERIES_MAX_PASSES + 1][SERIES_CHUNK + LANES];
+    unsigned goes_on[SERIES_MAX_PASSES + 1][SERIES_CHUNK / LANES];
+};
+
+// The lanes of a pass's vector from `first` that hold elements.
+SUBRF_LANES_TARGET inline unsigned lanes_held(std::size_t count, std::size_t first) {
+    return count - first >= LANES ? (1u << LANES) - 1 : (1u << (count - first)) - 1;
+}
+
+SUBRF_LANES_TARGET inline void pack(float *to, Floats v, unsigned bits) { store(to, compress(v, bits)); }
+
+// Pass `pass` over the `count` elements of `in`; the states of those that
+// go on are packed into `next`. Returns their number.
+SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, std::size_t count, const SeriesStates &in,
+                                                  SeriesStates &next) {
+    const Floats first_factorial = splat(SERIES_FACTORIALS.first[pass]);
+    const Floats second_factorial = splat(SERIES_FACTORIALS.second[pass]);
+    std::size_t going_on = 0;
+    for (std::size_t i = 0, v = 0; i < count; i += LANES, ++v) {
+        const Floats X = load(in.X + i);
+        const Floats Y = load(in.Y + i);
+        Floats xp = multiply(load(in.xp + i), X);
+        Floats yp = multiply(load(in.yp + i), Y);
+        const Floats first_sum = add(load(in.sum + i), divide(add(yp, xp), first_factorial));
         if (pass == SERIES_MAX_PASSES) {
-            sum = select(active, first_sum, sum);
-            break;
+            store(c.sums[pass] + i, first_sum);
+            continue;
         }
         xp = multiply(xp, X);
         yp = multiply(yp, Y);
-        const Floats factorial = splat(SERIES_FACTORIALS.second[pass]);
-        const Floats pass_sum = add(first_sum, divide(subtract(yp, xp), factorial));
-        const Floats u = divide(add(yp, xp), factorial);
-        sum = select(active, pass_sum, sum);
-        active = both(active, series_continues_lanes(u, pass_sum));
-        if (!any(active)) break;
+        const Floats pass_sum = add(first_sum, divide(subtract(yp, xp), second_factorial));
+        const Floats u = divide(add(yp, xp), second_factorial);
+        store(c.sums[pass] + i, pass_sum);
+        const unsigned bits = lane_bits(series_continues_lanes(u, pass_sum)) & lanes_held(count, i);
+        c.goes_on[pass][v] = bits;
+        pack(next.X + going_on, X, bits);
+        pack(next.Y + going_on, Y, bits);
+        pack(next.xp + going_on, xp, bits);
+        pack(next.yp + going_on, yp, bits);
+        pack(next.sum + going_on, pass_sum, bits);
+        going_on += static_cast<std::size_t>(std::popcount(bits));
     }
-    return sum;
+    return going_on;
+}
+
+// A chunk of `count` elements from z, read in whole vectors, into result.
+// The chunk is read whole before any result is written, and its results
+// take the floats of its own elements or earlier ones, so an output may be
+// its input.
+SUBRF_LANES_TARGET inline void ctansf_chunk(SeriesChunk &c, std::size_t count, const float *z, float *result) {
+    SeriesStates &first = c.states[0];
+    for (std::size_t i = 0; i < count; i += LANES) {
+        Floats a;
+        Floats b;
+        load_parts(z + 2 * i, a, b);
+        const Floats x = redupif_lanes(absolute(add(a, a)));
+        const Floats y = absolute(add(b, b));
+        store(first.X + i, multiply(x, x));
+        store(first.Y + i, multiply(y, y));
+        store(first.xp + i, splat(1.0f));
+        store(first.yp + i, splat(1.0f));
+        store(first.sum + i, splat(0.0f));
+    }
+    // taking[pass]: the elements that take the pass.
+    std::size_t taking[SERIES_MAX_PASSES + 2];
+    taking[1] = count;
+    int last = 1;
+    for (;; ++last) {
+        taking[last + 1] = series_pass(c, last, taking[last], c.states[(last - 1) % 2], c.states[last % 2]);
+        if (taking[last + 1] == 0 || last == SERIES_MAX_PASSES) break;
+    }
+    for (int pass = last - 1; pass >= 1; --pass) {
+        std::size_t unpacked = 0;
+        for (std::size_t i = 0, v = 0; i < taking[pass]; i += LANES, ++v) {
+            const unsigned bits = c.goes_on[pass][v];
+            if (bits == 0) continue;
+            store(c.sums[pass] + i, expand_into(load(c.sums[pass] + i), load(c.sums[pass + 1] + unpacked), bits));
+            unpacked += static_cast<std::size_t>(std::popcount(bits));
+        }
+    }
+    std::memcpy(result, c.sums[1], count * sizeof(float));
+}
+
+// Whole chunks straight from the arrays; the rest through a copy padded
+// with zeros to whole vectors.
+SUBRF_LANES_TARGET inline void ctansf_array_packed(std::size_t n, const float *z, float *result) {
+    SeriesChunk c;
+    std::size_t i = 0;
+    for (; n - i >= SERIES_CHUNK; i += SERIES_CHUNK) ctansf_chunk(c, SERIES_CHUNK, z + 2 * i, result + i);
+    if (i == n) return;
+    float parts[2 * SERIES_CHUNK] = {};
+    std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
+    ctansf_chunk(c, n - i, parts, result + i);
+}
+
+// _ctansf's series for a block of LANES elements: the squares, the running
+// powers and sum, the lanes still summing, and the pass the block is at.
+// Every lane of a block is at the same pass, so its factorials are the
+// scalar sequence's own floats, the same in every lane.
+struct SeriesBlock {
+    Floats X;
+    Floats Y;
+    Floats xp;
+    Floats yp;
+    Floats sum;
+    Mask active;
+    int pass;
+};
+
+SUBRF_LANES_TARGET inline SeriesBlock series_start(Floats a, Floats b) {
+    const Floats x = redupif_lanes(absolute(add(a, a)));
+    const Floats y = absolute(add(b, b));
+    return {multiply(x, x), multiply(y, y), splat(1.0f), splat(1.0f), splat(0.0f), mask_of_bits((1u << LANES) - 1), 1};
+}
+
+// One pass of the block. A lane whose series has stopped keeps its sum;
+// false once none is left, or the ninth pass's first term is added.
+SUBRF_LANES_TARGET inline bool block_pass(SeriesBlock &s) {
+    s.xp = multiply(s.xp, s.X);
+    s.yp = multiply(s.yp, s.Y);
+    const Floats first_sum = add(s.sum, divide(add(s.yp, s.xp), splat(SERIES_FACTORIALS.first[s.pass])));
+    if (s.pass == SERIES_MAX_PASSES) {
+        s.sum = select(s.active, first_sum, s.sum);
+        return false;
+    }
+    s.xp = multiply(s.xp, s.X);
+    s.yp = multiply(s.yp, s.Y);
+    const Floats factorial = splat(SERIES_FACTORIALS.second[s.pass]);
+    const Floats pass_sum = add(first_sum, divide(subtract(s.yp, s.xp), factorial));
+    const Floats u = divide(add(s.yp, s.xp), factorial);
+    s.sum = select(s.active, pass_sum, s.sum);
+    s.active = both(s.active, series_continues_lanes(u, pass_sum));
+    ++s.pass;
+    return lane_bits(s.active) != 0;
+}
+
+SUBRF_LANES_TARGET inline SeriesBlock series_start_at(const float *z) {
+    Floats a;
+    Floats b;
+    load_parts(z, a, b);
+    return series_start(a, b);
+}
+
+// The blocks waiting in the array, and where their results go. Each
+// block is read before any result is written over the floats it is read
+// from: a block's results take the floats of elements of that block or of
+// earlier ones, and blocks are read in order; so an output may be its
+// input.
+struct SeriesStream {
+    const float *z;
+    float *result;
+    std::size_t next;
+    std::size_t blocks;
+};
+
+// A slot of the stream: the block it sums and where that block starts.
+struct SeriesSlot {
+    SeriesBlock block;
+    std::size_t first;
+    bool live;
+};
+
+SUBRF_LANES_TARGET inline void slot_take_next(SeriesSlot &slot, SeriesStream &stream) {
+    slot.live = stream.next < stream.blocks;
+    if (!slot.live) return;
+    slot.first = LANES * stream.next++;
+    slot.block = series_start_at(stream.z + 2 * slot.first);
+}
+
+// One pass of the slot's block; a block that is done is written out and
+// the slot takes the next block waiting. False once the slot is empty.
+SUBRF_LANES_TARGET inline bool slot_pass(SeriesSlot &slot, SeriesStream &stream) {
+    if (!slot.live) return false;
+    if (!block_pass(slot.block)) {
+        store(stream.result + slot.first, slot.block.sum);
+        slot_take_next(slot, stream);
+    }
+    return slot.live;
+}
+
+// Where the lanes cannot be packed cheaply (SSE2 has no variable
+// permutation), whole blocks instead: a block's pass is one chain of
+// dependent operations, its divisions among them, too short to keep the
+// dividers busy. So two blocks run side by side, a pass of each in turn, and a slot whose block is done writes
+// it out and takes the next block waiting: the slots stay full while
+// blocks stop at different passes. The rest after the whole blocks goes
+// through a block of zeros on the stack.
+SUBRF_LANES_TARGET inline void ctansf_array_in_blocks(std::size_t n, const float *z, float *result) {
+    SeriesStream stream{z, result, 0, n / LANES};
+    SeriesSlot first{};
+    SeriesSlot second{};
+    slot_take_next(first, stream);
+    slot_take_next(second, stream);
+    for (;;) {
+        const bool first_live = slot_pass(first, stream);
+        const bool second_live = slot_pass(second, stream);
+        if (!first_live && !second_live) break;
+    }
+    const std::size_t i = LANES * stream.blocks;
+    if (i == n) return;
+    float parts[2 * LANES] = {};
+    std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
+    SeriesBlock tail = series_start_at(parts);
+    while (block_pass(tail)) {
+    }
+    float block[LANES];
+    store(block, tail.sum);
+    std::memcpy(result + i, block, (n - i) * sizeof(float));
+}
+
+SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float *result) {
+    if constexpr (PACKS_LANES) {
+        ctansf_array_packed(n, z, result);
+    } else {
+        ctansf_array_in_blocks(n, z, result);
+    }
 }
 
 // Whole blocks of LANES elements straight from the arrays, the rest
@@ -84,75 +299,106 @@ SUBRF_LANES_TARGET inline void redupif_array(std::size_t n, const float *x, floa
     std::memcpy(result + i, block, (n - i) * sizeof(float));
 }
 
-SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float *result) {
-    std::size_t i = 0;
-    Floats a;
-    Floats b;
-    for (; n - i >= LANES; i += LANES) {
-        load_parts(z + 2 * i, a, b);
-        store(result + i, ctansf_lanes(a, b));
-    }
-    if (i == n) return;
-    float parts[2 * LANES] = {};
-    std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
-    load_parts(parts, a, b);
-    float block[LANES];
-    store(block, ctansf_lanes(a, b));
-    std::memcpy(result + i, block, (n - i) * sizeof(float));
-}
-
 #if !SUBRF_HOST_LIBM
 
-// The exponential's reduction in float lanes, exp_reduce_single's for
-// every lane at once: x = k/128 + r exactly, k an integer lane and r a
-// float lane, for |x| < 2^15. k's two table indices come from the same
-// integer lanes: the integer part k >> 7 (an arithmetic shift, toward
-// minus infinity as exp_of_multiple's) less EXP_INTEGER_FIRST, and the
-// fraction k & 127.
+// e^x in double lanes for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND,
+// by its own steps rather than the scalar fast path's: those read two
+// tables of 240 and 128 entries, which only gathers reach, lane by lane;
+// these read one of eight entries, which a permutation of registers
+// reaches for every lane at once. Both are within FAST_PATH_ERROR of e^x,
+// so the rounding test gives the same float, or hands the lane on, either
+// way; every float through every path gives the scalar bits (the check's
+// sweep at stride 1).
+//
+// x = k ln2/8 + r: k = x 8/ln2 rounded to an integer by the addition and
+// subtraction of ROUND_TO_INTEGER, |k| <= 1732. k LN2_EIGHTH_HIGH is exact
+// (42 and 11 significant bits), and so is x less it: both are multiples of
+// 2^-45 where k is not 0 (x's last bit is at least 2^-28 there), and the
+// difference is below 2^-4.5. The low piece's product and the last
+// subtraction are rounded, which moves e^r by less than 2^-57.5 relative;
+// |r| <= ln2/16 + 2^-40.
+//
+// e^x = 2^(k >> 3) * 2^((k & 7)/8) * e^r: the entry of k & 7, its exponent
+// raised by k >> 3 in its bits (exact: the product lies in [2^-217, 2^130]),
+// times the Taylor polynomial of degree 7 for e^r, whose remainder is below
+// 2^-51.5. The polynomial is taken as its even part plus r times its odd
+// part, both in r^2, so that e^-r costs one subtraction more where the
+// pair needs both: the evaluation is within 2^-51.8 of the polynomial,
+// relative (its last addition's rounding, the even part's and r times the
+// odd part's; the steps in r^2 <= 2^-9 add less than 2^-60). With the
+// entry's rounding and the product's, the result is within 2^-50.1 of e^x,
+// relative; (e^x + e^-x)/2 within 2^-49.9.
+constexpr double ROUND_TO_INTEGER = 0x1.8p52;                  // 0x4338'0000'0000'0000
+constexpr double EIGHT_OVER_LN2 = 11.541560327111707;          // 0x4027'1547'652B'82FE
+constexpr double LN2_EIGHTH_HIGH = 0.08664339756998629;        // 0x3FB6'2E42'FEFA'3800
+constexpr double LN2_EIGHTH_LOW = 6.872403773385464e-15;       // 0x3CFE'F357'93C7'6730
+static_assert(std::bit_cast<std::uint64_t>(ROUND_TO_INTEGER) == 0x4338'0000'0000'0000);
+static_assert(std::bit_cast<std::uint64_t>(EIGHT_OVER_LN2) == 0x4027'1547'652B'82FE);
+static_assert(std::bit_cast<std::uint64_t>(LN2_EIGHTH_HIGH) == 0x3FB6'2E42'FEFA'3800);
+static_assert(std::bit_cast<std::uint64_t>(LN2_EIGHTH_LOW) == 0x3CFE'F357'93C7'6730);
+
+// 1/n!, n = 2..7, each rounded to double: the even powers' and the odd ones'.
+constexpr double EXP_TAYLOR_EVEN[] = {
+    0.5,                    // 0x3FE0'0000'0000'0000, 1/2!
+    0.041666666666666664,   // 0x3FA5'5555'5555'5555, 1/4!
+    0.001388888888888889,   // 0x3F56'C16C'16C1'6C17, 1/6!
+};
+constexpr double EXP_TAYLOR_ODD[] = {
+    0.16666666666666666,    // 0x3FC5'5555'5555'5555, 1/3!
+    0.008333333333333333,   // 0x3F81'1111'1111'1111, 1/5!
+    0.0001984126984126984,  // 0x3F2A'01A0'1A01'A01A, 1/7!
+};
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[1]) == 0x3FA5'5555'5555'5555);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[2]) == 0x3F56'C16C'16C1'6C17);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[0]) == 0x3FC5'5555'5555'5555);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[1]) == 0x3F81'1111'1111'1111);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[2]) == 0x3F2A'01A0'1A01'A01A);
+
+// The reduction of one half's lanes: k as the bits of ROUND_TO_INTEGER + k
+// (the low 15 bits are k's, in two's complement), and r.
 struct ExpReductionLanes {
-    Ints k;
-    Ints integer_index;
-    Ints fraction_index;
-    Floats r;
+    Bits k_bits;
+    Doubles r;
 };
 
-SUBRF_LANES_TARGET inline ExpReductionLanes exp_indices(Ints k, Floats r) {
-    using subrf_internal::EXP_INTEGER_FIRST;
-    return {k, add_ints(shift_right_ints<7>(k), splat_int(-EXP_INTEGER_FIRST)), and_ints(k, splat_int(127)), r};
+SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_lanes(Doubles x) {
+    const Doubles shifted = add(multiply(x, splat_double(EIGHT_OVER_LN2)), splat_double(ROUND_TO_INTEGER));
+    const Doubles k = subtract(shifted, splat_double(ROUND_TO_INTEGER));
+    const Doubles r = subtract(subtract(x, multiply(k, splat_double(LN2_EIGHTH_HIGH))),
+                               multiply(k, splat_double(LN2_EIGHTH_LOW)));
+    return {bits_of(shifted), r};
 }
 
-SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_lanes(Floats x) {
-    using subrf_internal::EXP_REDUCTION_SHIFT_SINGLE;
-    const Floats shifted = add(x, splat(EXP_REDUCTION_SHIFT_SINGLE));
-    const Ints k = subtract_ints(float_bits(shifted), splat_int(std::bit_cast<std::int32_t>(EXP_REDUCTION_SHIFT_SINGLE)));
-    return exp_indices(k, subtract(x, subtract(shifted, splat(EXP_REDUCTION_SHIFT_SINGLE))));
+// -k's bits, for e^-x: rounding to the nearest integer, ties to even, is
+// symmetric, so -x reduces to -k and -r.
+SUBRF_LANES_TARGET inline Bits negated_k_bits(Bits k_bits) {
+    const Doubles k = subtract(bits_as_double(k_bits), splat_double(ROUND_TO_INTEGER));
+    return bits_of(subtract(splat_double(ROUND_TO_INTEGER), k));
 }
 
-// The reduction of -x for the lanes in `where`, as exp_pair_in_double
-// takes it from x's: -k and -r. Elsewhere k is 0, so that every index
-// read lies inside its table whatever x was.
-SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_negated(const ExpReductionLanes &e, Mask where) {
-    return exp_indices(negate_where(where, e.k), negate(e.r));
-}
+// The Taylor polynomial's even part, 1 + r^2/2! + r^4/4! + r^6/6!, and r
+// times its odd part, r (1 + r^2/3! + r^4/5! + r^6/7!): e^r is their sum,
+// e^-r their difference.
+struct ExpTaylorParts {
+    Doubles even;
+    Doubles odd_times_r;
+};
 
-// The polynomial as SeparateOperations::scaled_exp orders it:
-// (scale + scale r) + (scale r^2)(C2 + C3 r + C4 r^2).
-SUBRF_LANES_TARGET inline Doubles scaled_exp_lanes(Doubles scale, Doubles r) {
+SUBRF_LANES_TARGET inline ExpTaylorParts exp_taylor_parts(Doubles r) {
     const Doubles r2 = multiply(r, r);
-    const Doubles w = add(add(splat_double(subrf_internal::EXP_C2), multiply(splat_double(subrf_internal::EXP_C3), r)),
-                          multiply(splat_double(subrf_internal::EXP_C4), r2));
-    return add(add(scale, multiply(scale, r)), multiply(multiply(scale, r2), w));
+    Doubles even = add(splat_double(EXP_TAYLOR_EVEN[1]), multiply(r2, splat_double(EXP_TAYLOR_EVEN[2])));
+    even = add(splat_double(EXP_TAYLOR_EVEN[0]), multiply(r2, even));
+    even = add(splat_double(1.0), multiply(r2, even));
+    Doubles odd = add(splat_double(EXP_TAYLOR_ODD[1]), multiply(r2, splat_double(EXP_TAYLOR_ODD[2])));
+    odd = add(splat_double(EXP_TAYLOR_ODD[0]), multiply(r2, odd));
+    odd = add(splat_double(1.0), multiply(r2, odd));
+    return {even, multiply(r, odd)};
 }
 
-// e^x in the double lanes of one half (the low or the high float lanes)
-// of a reduction: exp_of_multiple's two table entries, each read for every
-// lane by one lookup, and their product, then the polynomial in r.
-SUBRF_LANES_TARGET inline Doubles exp_half(const ExpReductionLanes &e, bool high) {
-    using subrf_internal::EXP_OF_128THS;
-    using subrf_internal::EXP_OF_INTEGER;
-    const Doubles scale = multiply(table_lookup(EXP_OF_INTEGER, e.integer_index, high),
-                                   table_lookup(EXP_OF_128THS, e.fraction_index, high));
-    return scaled_exp_lanes(scale, high ? widen_high(e.r) : widen_low(e.r));
+SUBRF_LANES_TARGET inline Doubles exp_lanes(Doubles x) {
+    const ExpReductionLanes e = exp_reduce_lanes(x);
+    const ExpTaylorParts p = exp_taylor_parts(e.r);
+    return multiply(exp2_eighths(e.k_bits), add(p.even, p.odd_times_r));
 }
 
 // sinh s for |s| <= SINH_POLYNOMIAL_LIMIT, as the scalar polynomial.
@@ -185,20 +431,22 @@ struct PairHalf {
 };
 
 // A block without a lane on the small branch: e^x alone.
-SUBRF_LANES_TARGET inline PairHalf exp_branch_half(const ExpReductionLanes &plus, bool high) {
-    const Doubles e = exp_half(plus, high);
+SUBRF_LANES_TARGET inline PairHalf exp_branch_half(Doubles a) {
+    const Doubles e = exp_lanes(a);
     return {e, e, rounds_alike_lanes(e)};
 }
 
-SUBRF_LANES_TARGET inline PairHalf mixed_half(Floats x, const ExpReductionLanes &plus, const ExpReductionLanes &minus,
-                                              bool high) {
-    const Doubles xd = high ? widen_high(x) : widen_low(x);
-    const DoubleMask small = at_most(absolute(xd), splat_double(CCHSH_SMALL_LIMIT));
-    const Doubles e = exp_half(plus, high);
-    const Doubles e_minus = exp_half(minus, high);
+// With some: e^|x| and e^-|x| where |x| <= CCHSH_SMALL_LIMIT (a is |x|
+// there), e^x elsewhere.
+SUBRF_LANES_TARGET inline PairHalf mixed_half(Doubles x, Doubles a) {
+    const DoubleMask small = at_most(absolute(x), splat_double(CCHSH_SMALL_LIMIT));
+    const ExpReductionLanes plus = exp_reduce_lanes(a);
+    const ExpTaylorParts p = exp_taylor_parts(plus.r);
+    const Doubles e = multiply(exp2_eighths(plus.k_bits), add(p.even, p.odd_times_r));
+    const Doubles e_minus = multiply(exp2_eighths(negated_k_bits(plus.k_bits)), subtract(p.even, p.odd_times_r));
     const Doubles cosh_small = multiply(splat_double(0.5), add(e, e_minus));
     const Doubles first = select(small, cosh_small, e);
-    const Doubles second = sinh_polynomial_lanes(xd);
+    const Doubles second = sinh_polynomial_lanes(x);
     const DoubleMask second_ok = either(rounds_alike_lanes(second), inverse(small));
     return {first, second, both(rounds_alike_lanes(first), second_ok)};
 }
@@ -220,16 +468,15 @@ SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats
     const Floats magnitude = absolute(x);
     const Mask small = at_most(magnitude, splat(CCHSH_SMALL_LIMIT));
     const Mask exp_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(EXP_OVERFLOW_BOUND)));
-    const ExpReductionLanes plus = exp_reduce_lanes(select(small, magnitude, select(exp_reach, x, splat(0.0f))));
+    const Floats a = select(small, magnitude, select(exp_reach, x, splat(0.0f)));
     PairHalf low;
     PairHalf high;
     if (lane_bits(small) == 0) {
-        low = exp_branch_half(plus, false);
-        high = exp_branch_half(plus, true);
+        low = exp_branch_half(widen_low(a));
+        high = exp_branch_half(widen_high(a));
     } else {
-        const ExpReductionLanes minus = exp_reduce_negated(plus, small);
-        low = mixed_half(x, plus, minus, false);
-        high = mixed_half(x, plus, minus, true);
+        low = mixed_half(widen_low(x), widen_low(a));
+        high = mixed_half(widen_high(x), widen_high(a));
     }
     const Floats first = narrow(low.first, high.first);
     const Floats second = narrow(low.second, high.second);

@@ -387,6 +387,50 @@ TEST_P(ArrayPathTest, InPlace) {
     }
 }
 
+// _ctansf's lanes stop at different passes, and a block that is done
+// gives way to the next one while others still sum: 0 takes one pass and
+// 6.75i all nine, so a slow element in any lane of any block holds its
+// block back while the blocks after it finish. One slow element among
+// fast ones and one fast among slow ones, at every position of every
+// length up to three of the widest blocks and more, so that every tail
+// follows blocks that finish out of order; and in place.
+TEST_P(ArrayPathTest, LanesThatStopAtDifferentPasses) {
+    const std::complex<float> one_pass{0.0f, 0.0f};
+    const std::complex<float> nine_passes{0.0f, 6.75f};
+    ASSERT_TRUE(SameResult(bits_of(_ctansf(one_pass)), 0x0000'0000));
+    for (std::size_t n = 1; n <= 53; ++n) {
+        for (std::size_t odd_one = 0; odd_one < n; ++odd_one) {
+            for (bool slow_among_fast : {true, false}) {
+                std::vector<std::complex<float>> z(n, slow_among_fast ? one_pass : nine_passes);
+                z[odd_one] = slow_among_fast ? nine_passes : one_pass;
+                ASSERT_TRUE(ctansf_matches(z)) << "n " << n << ", odd one at " << odd_one;
+                std::vector<std::complex<float>> data = z;
+                subrf_ctansf_array(n, reinterpret_cast<float *>(data.data()), reinterpret_cast<float *>(data.data()));
+                const float *r = reinterpret_cast<const float *>(data.data());
+                for (std::size_t i = 0; i < n; ++i)
+                    ASSERT_TRUE(SameResult(bits_of(r[i]), bits_of(_ctansf(z[i]))))
+                        << "in place, n " << n << ", odd one at " << odd_one << ", element " << i;
+            }
+        }
+    }
+}
+
+// Every count of passes from one to nine, in random lanes: each lane
+// takes its own, whatever its neighbours take.
+TEST_P(ArrayPathTest, LanesOfEveryPassCountMixed) {
+    const std::complex<float> pool[] = {{0.0f, 0.0f},  {0.0f, 1e-3f}, {0.0f, 0.05f}, {0.3f, 0.2f},  {0.0f, 1.0f},
+                                        {1.2f, 2.0f}, {0.0f, 3.0f},  {40.0f, 4.5f}, {0.0f, 6.75f}, {2.5f, 6.0f}};
+    std::mt19937 source(2206);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
+    for (std::size_t n = 1; n <= 300; n += 1 + n / 16) {
+        for (int draw = 0; draw < 20; ++draw) {
+            std::vector<std::complex<float>> z(n);
+            for (auto &v : z) v = pool[pick(source)];
+            ASSERT_TRUE(ctansf_matches(z)) << "n " << n;
+        }
+    }
+}
+
 std::string path_name(const ::testing::TestParamInfo<ArrayPath> &info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ArrayPathTest, ::testing::ValuesIn(array_paths()), path_name);
