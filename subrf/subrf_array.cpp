@@ -446,10 +446,12 @@ SUBRF_LANES_TARGET inline Floats expand_into(Floats base, Floats packed, unsigne
 }  // namespace avx2
 
 // GCC 12's AVX-512 conversions start from a self-initialised "undefined"
-// register, which its own -Wmaybe-uninitialized reports.
+// register, which its own -Wmaybe-uninitialized reports, and at -O2, where
+// the pair's lanes stay a function of their own, -Wuninitialized.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 namespace avx512 {
 #define SUBRF_LANES_TARGET __attribute__((target("avx512f")))
@@ -887,7 +889,14 @@ SUBRF_VARIANT_AVX2 void subrf_cchshf_avx2_variant(__m256 x, float *cosh_x, float
 }
 #undef SUBRF_VARIANT_AVX2
 
-// AVX-512 (F).
+// AVX-512 (F). The lanes inlined here start their conversions from GCC
+// 12's self-initialised "undefined" registers, as in the namespace above;
+// outside it GCC reports them as -Wuninitialized.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 #define SUBRF_VARIANT_AVX512 __attribute__((target("avx512f")))
 SUBRF_API SUBRF_VARIANT_AVX512 __m512 subrf_redupif_avx512_variant(__m512 x) __asm__("_ZGVeN16v__redupif");
 SUBRF_API SUBRF_VARIANT_AVX512 void subrf_cchshf_avx512_variant(__m512 x, float *cosh_x, float *sinh_x)
@@ -899,6 +908,9 @@ SUBRF_VARIANT_AVX512 void subrf_cchshf_avx512_variant(__m512 x, float *cosh_x, f
     SUBRF_CCHSHF_VARIANT(avx512, x, cosh_x, sinh_x);
 }
 #undef SUBRF_VARIANT_AVX512
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #undef SUBRF_CCHSHF_VARIANT
 
 #elif SUBRF_ARRAY_NEON && defined(__linux__)
