@@ -6,6 +6,7 @@
 
 #include <complex.h>
 #include <stddef.h>
+#include <string.h>
 
 #include "c_caller.h"
 
@@ -22,8 +23,16 @@ static float _Complex of_parts(float re, float im) {
 #endif
 }
 
+/* A C user with an array of float _Complex passes each element as it is:
+ * one 8-byte load (built from its parts instead, GCC 12 stores the two
+ * floats apart and reloads them as one 8-byte value, a stall the C++
+ * overload is not to be measured against). */
 void subrf_bench_c_throughput(size_t n, const float *z, float *result) {
-    for (size_t i = 0; i < n; ++i) result[i] = _ctansf(of_parts(z[2 * i], z[2 * i + 1]));
+    for (size_t i = 0; i < n; ++i) {
+        float _Complex element;
+        memcpy(&element, z + 2 * i, sizeof element);
+        result[i] = _ctansf(element);
+    }
 }
 
 float subrf_bench_c_latency(size_t n, const float *z, float zero) {
