@@ -637,6 +637,10 @@ std::string c_library_text() {
 
 }  // namespace
 
+#if SUBRF_BENCH_VECTOR_LOOPS
+void register_vector_loops();  // vector_loops_bench.cpp
+#endif
+
 int main(int argc, char **argv) {
     benchmark::AddCustomContext("compiler", compiler_text());
     benchmark::AddCustomContext("c_library", c_library_text());
@@ -648,6 +652,9 @@ int main(int argc, char **argv) {
     register_all();
     register_arrays();
     register_vector_sets();
+#if SUBRF_BENCH_VECTOR_LOOPS
+    register_vector_loops();
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

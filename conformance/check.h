@@ -59,8 +59,11 @@ struct SweepFinding {
 // routine whose array the path takes as the loop of the scalar routine
 // (every routine on the path "scalar") gives that routine's own results,
 // which the routine's sweep covers, and is not swept again.
+// A vector variant is checked as a path: its routine's cases and sweep,
+// through it a vector at a time.
 struct ArrayPathFinding {
-    std::string path;
+    std::string path;            // or the variant's symbol
+    bool vector_variant = false;
     bool runs = false;       // this CPU runs it; a path it does not run is skipped
     bool chosen = false;     // the path the entry points take on this CPU
     int lanes = 1;           // elements at once, the widest of its routines
@@ -88,6 +91,7 @@ struct CheckReport {
     std::vector<CaseFinding> cases;
     std::vector<SweepFinding> sweeps;
     std::vector<ArrayPathFinding> array_paths;
+    std::vector<ArrayPathFinding> vector_variants;  // those the library exports here
     bool pass = false;  // every finding passes
 };
 
@@ -98,6 +102,9 @@ std::vector<CaseFinding> check_cases();
 // Every known case through the arrays on each path this CPU runs, and the
 // sweeps through them.
 std::vector<ArrayPathFinding> check_array_paths(const CheckOptions &options);
+
+// The same for each vector variant the library exports on this platform.
+std::vector<ArrayPathFinding> check_vector_variants(const CheckOptions &options);
 
 // The cases and the sweeps of _redupif and _cchshf, through the scalar
 // routines and through the arrays on every path.

@@ -7,6 +7,7 @@
 #include "hardest_cases.h"
 #include "lane_crossing.h"
 #include "sweep.h"
+#include "vector_variants.h"
 #if SUBRF_CHECK_EACH_PATH
 #include "own_functions.h"
 #endif
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -629,19 +631,48 @@ std::vector<CaseFinding> check_cases() {
 
 namespace {
 
-// The known cases through the arrays on the path in use, as findings.
-std::vector<CaseFinding> array_case_findings() {
-    std::vector<CaseFinding> findings;
+// The array functions under check: the entry points on the path in use,
+// or a vector variant a vector at a time, which has no _ctansf and only
+// one of the others.
+using RedupifArray = std::function<void(std::span<const float> x, std::span<float> result)>;
+using CchshfArray = std::function<void(std::span<const float> x, std::span<float> cosh_x, std::span<float> sinh_x)>;
+struct ArrayFunctions {
+    RedupifArray redupif;  // empty where not checked
+    CchshfArray cchshf;
+    bool ctansf = false;  // the entry point's
+};
+
+ArrayFunctions entry_points() {
+    return {[](std::span<const float> x, std::span<float> r) { subrf_redupif_array(x.size(), x.data(), r.data()); },
+            [](std::span<const float> x, std::span<float> c, std::span<float> s) {
+                subrf_cchshf_array(x.size(), x.data(), c.data(), s.data());
+            },
+            true};
+}
+
+ArrayFunctions through_variant(const VectorVariant &v) {
+    ArrayFunctions f;
+    if (v.redupif != nullptr)
+        f.redupif = [v](std::span<const float> x, std::span<float> r) { redupif_through(v, x, r); };
+    if (v.cchshf != nullptr)
+        f.cchshf = [v](std::span<const float> x, std::span<float> c, std::span<float> s) { cchshf_through(v, x, c, s); };
+    return f;
+}
+
+// The known cases through the array functions, as findings.
+void redupif_array_cases(const RedupifArray &redupif, std::vector<CaseFinding> &findings) {
     std::vector<float> x;
     for (const RedupifCase &c : redupif_cases()) x.push_back(float_of(c.x));
     std::vector<float> r(x.size());
-    subrf_redupif_array(x.size(), x.data(), r.data());
+    redupif(x, r);
     std::size_t i = 0;
     for (const RedupifCase &c : redupif_cases()) {
         const std::uint32_t got = bits_of(r[i++]);
         findings.push_back({"redupif", {c.x, 0}, 1, {c.want, 0}, {got, 0}, 1, same_result(got, c.want), c.what, {}});
     }
+}
 
+void ctansf_array_cases(std::vector<CaseFinding> &findings) {
     std::vector<float> parts;
     for (const CtansfCase &c : ctansf_cases()) {
         for (std::uint32_t signs : {0u, 1u, 2u, 3u}) {
@@ -649,9 +680,9 @@ std::vector<CaseFinding> array_case_findings() {
             parts.push_back(float_of(c.im ^ ((signs & 2u) << 30)));
         }
     }
-    r.resize(parts.size() / 2);
+    std::vector<float> r(parts.size() / 2);
     subrf_ctansf_array(r.size(), parts.data(), r.data());
-    i = 0;
+    std::size_t i = 0;
     for (const CtansfCase &c : ctansf_cases()) {
         for (int sign = 0; sign < 4; ++sign, ++i) {
             const std::uint32_t got = bits_of(r[i]);
@@ -659,13 +690,15 @@ std::vector<CaseFinding> array_case_findings() {
                                 {got, 0}, 1, same_result(got, c.want), c.what, {}});
         }
     }
+}
 
-    x.clear();
+void cchshf_array_cases(const CchshfArray &cchshf, std::vector<CaseFinding> &findings) {
+    std::vector<float> x;
     for (const CchshfCase &c : cchshf_cases()) x.push_back(float_of(c.x));
     std::vector<float> cosh_x(x.size());
     std::vector<float> sinh_x(x.size());
-    subrf_cchshf_array(x.size(), x.data(), cosh_x.data(), sinh_x.data());
-    i = 0;
+    cchshf(x, cosh_x, sinh_x);
+    std::size_t i = 0;
     for (const CchshfCase &c : cchshf_cases()) {
         const CchshfPair got{bits_of(cosh_x[i]), bits_of(sinh_x[i])};
         ++i;
@@ -676,12 +709,12 @@ std::vector<CaseFinding> array_case_findings() {
 
     // Where the own exponential's rounding is hardest, which the lanes'
     // polynomial and rounding test decide or hand to the scalar routine.
-    if (cchshf_follows_platform()) return findings;
+    if (cchshf_follows_platform()) return;
     x.clear();
     for (const HardestCase &c : hardest_cases()) x.push_back(float_of(c.x));
     cosh_x.resize(x.size());
     sinh_x.resize(x.size());
-    subrf_cchshf_array(x.size(), x.data(), cosh_x.data(), sinh_x.data());
+    cchshf(x, cosh_x, sinh_x);
     i = 0;
     for (const HardestCase &c : hardest_cases()) {
         const CchshfPair want = cchshf_at_hardest(c);
@@ -691,12 +724,20 @@ std::vector<CaseFinding> array_case_findings() {
                             same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh),
                             "hardest to round for the library's own functions", {}});
     }
+}
+
+std::vector<CaseFinding> array_case_findings(const ArrayFunctions &arrays) {
+    std::vector<CaseFinding> findings;
+    if (arrays.redupif) redupif_array_cases(arrays.redupif, findings);
+    if (arrays.ctansf) ctansf_array_cases(findings);
+    if (arrays.cchshf) cchshf_array_cases(arrays.cchshf, findings);
     return findings;
 }
 
-// The pools in every lane position of the path in use, each element held
-// to the scalar routine at the same input: counted, and the first few that
-// differ kept as findings.
+// The pools in every lane position of the array functions under check (a
+// path's entry points or a variant), each element held to the scalar
+// routine at the same input: counted, and the first few that differ kept
+// as findings.
 constexpr std::size_t CROSSING_MISMATCHES_SHOWN = 8;
 constexpr const char *CROSSING_WHAT = "beside another value, in one lane position";
 
@@ -709,38 +750,47 @@ void count_crossing(ArrayPathFinding &finding, CaseFinding &&f) {
     }
 }
 
-void check_lane_crossings(ArrayPathFinding &finding, int path) {
-    const std::vector<float> pool = lane_pool();
-    const std::vector<float> x = in_every_lane<float>(pool, pool, subrf_internal_array_path_lanes(path, "redupif"));
-    std::vector<float> r(x.size());
-    subrf_redupif_array(x.size(), x.data(), r.data());
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const std::uint32_t want = bits_of(_redupif(x[i]));
-        const std::uint32_t got = bits_of(r[i]);
-        count_crossing(finding, {"redupif", {bits_of(x[i]), 0}, 1, {want, 0}, {got, 0}, 1, same_result(got, want), CROSSING_WHAT, {}});
+// The lanes of a routine's array function under check: the path's, or
+// the variant's.
+using LanesOf = std::function<int(const char *routine)>;
+
+void check_lane_crossings(ArrayPathFinding &finding, const ArrayFunctions &arrays, const LanesOf &lanes) {
+    if (arrays.redupif) {
+        const std::vector<float> pool = lane_pool();
+        const std::vector<float> x = in_every_lane<float>(pool, pool, lanes("redupif"));
+        std::vector<float> r(x.size());
+        arrays.redupif(x, r);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const std::uint32_t want = bits_of(_redupif(x[i]));
+            const std::uint32_t got = bits_of(r[i]);
+            count_crossing(finding, {"redupif", {bits_of(x[i]), 0}, 1, {want, 0}, {got, 0}, 1, same_result(got, want), CROSSING_WHAT, {}});
+        }
     }
 
-    const std::vector<std::complex<float>> z_pool = complex_lane_pool();
-    const std::vector<std::complex<float>> z =
-        in_every_lane<std::complex<float>>(z_pool, z_pool, subrf_internal_array_path_lanes(path, "ctansf"));
-    r.resize(z.size());
-    subrf_ctansf_array(z.size(), reinterpret_cast<const float *>(z.data()), r.data());
-    for (std::size_t i = 0; i < z.size(); ++i) {
-        const std::uint32_t want = bits_of(_ctansf(z[i]));
-        const std::uint32_t got = bits_of(r[i]);
-        count_crossing(finding, {"ctansf", {bits_of(z[i].real()), bits_of(z[i].imag())}, 2, {want, 0}, {got, 0}, 1,
-                                 same_result(got, want), CROSSING_WHAT, {}});
+    if (arrays.ctansf) {
+        const std::vector<std::complex<float>> z_pool = complex_lane_pool();
+        const std::vector<std::complex<float>> z = in_every_lane<std::complex<float>>(z_pool, z_pool, lanes("ctansf"));
+        std::vector<float> r(z.size());
+        subrf_ctansf_array(z.size(), reinterpret_cast<const float *>(z.data()), r.data());
+        for (std::size_t i = 0; i < z.size(); ++i) {
+            const std::uint32_t want = bits_of(_ctansf(z[i]));
+            const std::uint32_t got = bits_of(r[i]);
+            count_crossing(finding, {"ctansf", {bits_of(z[i].real()), bits_of(z[i].imag())}, 2, {want, 0}, {got, 0}, 1,
+                                     same_result(got, want), CROSSING_WHAT, {}});
+        }
     }
 
-    const std::vector<float> c_x = cchshf_lane_inputs(subrf_internal_array_path_lanes(path, "cchshf"));
-    std::vector<float> cosh_x(c_x.size());
-    std::vector<float> sinh_x(c_x.size());
-    subrf_cchshf_array(c_x.size(), c_x.data(), cosh_x.data(), sinh_x.data());
-    for (std::size_t i = 0; i < c_x.size(); ++i) {
-        const CchshfPair want = cchshf_bits(bits_of(c_x[i]));
-        const CchshfPair got{bits_of(cosh_x[i]), bits_of(sinh_x[i])};
-        count_crossing(finding, {"cchshf", {bits_of(c_x[i]), 0}, 1, {want.cosh, want.sinh}, {got.cosh, got.sinh}, 2,
-                                 same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh), CROSSING_WHAT, {}});
+    if (arrays.cchshf) {
+        const std::vector<float> c_x = cchshf_lane_inputs(lanes("cchshf"));
+        std::vector<float> cosh_x(c_x.size());
+        std::vector<float> sinh_x(c_x.size());
+        arrays.cchshf(c_x, cosh_x, sinh_x);
+        for (std::size_t i = 0; i < c_x.size(); ++i) {
+            const CchshfPair want = cchshf_bits(bits_of(c_x[i]));
+            const CchshfPair got{bits_of(cosh_x[i]), bits_of(sinh_x[i])};
+            count_crossing(finding, {"cchshf", {bits_of(c_x[i]), 0}, 1, {want.cosh, want.sinh}, {got.cosh, got.sinh}, 2,
+                                     same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh), CROSSING_WHAT, {}});
+        }
     }
 }
 
@@ -751,30 +801,34 @@ struct ArrayOutputs {
     std::vector<float> first;
     std::vector<float> second;
 };
-using ArrayBlockDigest = std::uint64_t (*)(std::span<const float> x, ArrayOutputs &out);
+using ArrayBlockDigest = std::function<std::uint64_t(std::span<const float> x, ArrayOutputs &out)>;
 
-std::uint64_t redupif_array_digest(std::span<const float> x, ArrayOutputs &out) {
-    std::vector<float> &r = out.first;
-    subrf_redupif_array(x.size(), x.data(), r.data());
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) sum += digest_term(bits_of(x[i]), bits_of(r[i]));
-    return sum;
+ArrayBlockDigest redupif_array_digest(RedupifArray redupif) {
+    return [redupif](std::span<const float> x, ArrayOutputs &out) {
+        const std::span<float> r(out.first.data(), x.size());
+        redupif(x, r);
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) sum += digest_term(bits_of(x[i]), bits_of(r[i]));
+        return sum;
+    };
 }
 
 // The same terms as cchshf_digest_term's.
-std::uint64_t cchshf_array_digest(std::span<const float> x, ArrayOutputs &out) {
-    std::vector<float> &cosh_x = out.first;
-    std::vector<float> &sinh_x = out.second;
-    subrf_cchshf_array(x.size(), x.data(), cosh_x.data(), sinh_x.data());
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const std::uint32_t xb = bits_of(x[i]);
-        sum += digest_term(xb, bits_of(cosh_x[i])) + digest_term(~xb, bits_of(sinh_x[i]));
-    }
-    return sum;
+ArrayBlockDigest cchshf_array_digest(CchshfArray cchshf) {
+    return [cchshf](std::span<const float> x, ArrayOutputs &out) {
+        const std::span<float> cosh_x(out.first.data(), x.size());
+        const std::span<float> sinh_x(out.second.data(), x.size());
+        cchshf(x, cosh_x, sinh_x);
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const std::uint32_t xb = bits_of(x[i]);
+            sum += digest_term(xb, bits_of(cosh_x[i])) + digest_term(~xb, bits_of(sinh_x[i]));
+        }
+        return sum;
+    };
 }
 
-std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, ArrayBlockDigest block_digest,
+std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, const ArrayBlockDigest &block_digest,
                                  const Progress &progress) {
     threads = sweep_threads(threads);
     // Each block in pieces that stay in the core's own caches.
@@ -802,19 +856,13 @@ std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, ArrayBl
     return total;
 }
 
-ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const CheckOptions &options) {
-    ArrayPathFinding finding;
-    finding.path = path.name;
-    finding.runs = path.runs;
-    finding.chosen = path.index == chosen;
-    for (const char *routine : {"redupif", "ctansf", "cchshf"})
-        finding.lanes = std::max(finding.lanes, subrf_internal_array_path_lanes(path.index, routine));
-    if (!path.runs) {
-        finding.pass = true;  // nothing to hold to this CPU
-        return finding;
-    }
-    const UsingArrayPath using_path(path.index);
-    for (CaseFinding &f : array_case_findings()) {
+// The known cases, the pools in every lane position and the sweeps
+// through the array functions, into the finding; a routine of one lane is
+// the scalar routine's loop, whose results its own sweep has digested,
+// and is not swept again.
+void check_array_functions(ArrayPathFinding &finding, const ArrayFunctions &arrays, const LanesOf &lanes,
+                           const CheckOptions &options) {
+    for (CaseFinding &f : array_case_findings(arrays)) {
         ++finding.cases;
         if (f.pass) {
             ++finding.cases_matched;
@@ -822,7 +870,7 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
             finding.mismatches.push_back(std::move(f));
         }
     }
-    check_lane_crossings(finding, path.index);
+    check_lane_crossings(finding, arrays, lanes);
     const std::uint32_t stride = options.array_stride != 0 ? options.array_stride
                                  : options.stride == 0      ? 1
                                                             : options.stride;
@@ -832,13 +880,14 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
         std::optional<std::uint64_t> expected;
         bool follows_platform;
     } sweeps[] = {
-        {"redupif", redupif_array_digest, expected_redupif_digest(stride), false},
-        {"cchshf", cchshf_array_digest, expected_cchshf_digest(stride), cchshf_follows_platform()},
+        {"redupif", arrays.redupif ? redupif_array_digest(arrays.redupif) : nullptr, expected_redupif_digest(stride),
+         false},
+        {"cchshf", arrays.cchshf ? cchshf_array_digest(arrays.cchshf) : nullptr, expected_cchshf_digest(stride),
+         cchshf_follows_platform()},
     };
     for (const auto &sweep : sweeps) {
-        // The loop of the scalar routine gives the routine's own results,
-        // which its sweep above has digested.
-        if (subrf_internal_array_path_lanes(path.index, sweep.routine) == 1) {
+        if (!sweep.digest) continue;
+        if (lanes(sweep.routine) == 1) {
             finding.scalar_loops.push_back(sweep.routine);
             continue;
         }
@@ -856,6 +905,39 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
     }
     finding.pass = finding.mismatches.empty() && finding.crossings_matched == finding.crossings;
     for (const SweepFinding &f : finding.sweeps) finding.pass = finding.pass && f.pass;
+}
+
+ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const CheckOptions &options) {
+    ArrayPathFinding finding;
+    finding.path = path.name;
+    finding.runs = path.runs;
+    finding.chosen = path.index == chosen;
+    for (const char *routine : {"redupif", "ctansf", "cchshf"})
+        finding.lanes = std::max(finding.lanes, subrf_internal_array_path_lanes(path.index, routine));
+    if (!path.runs) {
+        finding.pass = true;  // nothing to hold to this CPU
+        return finding;
+    }
+    const UsingArrayPath using_path(path.index);
+    check_array_functions(
+        finding, entry_points(),
+        [&path](const char *routine) { return subrf_internal_array_path_lanes(path.index, routine); }, options);
+    return finding;
+}
+
+// A vector variant, a vector at a time, as the array paths: its routine's
+// known cases and sweep.
+ArrayPathFinding check_vector_variant(const VectorVariant &variant, const CheckOptions &options) {
+    ArrayPathFinding finding;
+    finding.path = variant.name;
+    finding.vector_variant = true;
+    finding.runs = variant.runs;
+    finding.lanes = variant.lanes;
+    if (!variant.runs) {
+        finding.pass = true;
+        return finding;
+    }
+    check_array_functions(finding, through_variant(variant), [&variant](const char *) { return variant.lanes; }, options);
     return finding;
 }
 
@@ -864,6 +946,7 @@ void settle_verdict(CheckReport &report) {
     for (const CaseFinding &f : report.cases) report.pass = report.pass && f.pass;
     for (const SweepFinding &f : report.sweeps) report.pass = report.pass && f.pass;
     for (const ArrayPathFinding &f : report.array_paths) report.pass = report.pass && f.pass;
+    for (const ArrayPathFinding &f : report.vector_variants) report.pass = report.pass && f.pass;
 }
 
 }  // namespace
@@ -872,6 +955,12 @@ std::vector<ArrayPathFinding> check_array_paths(const CheckOptions &options) {
     const int chosen = chosen_array_path().index;
     std::vector<ArrayPathFinding> findings;
     for (const ArrayPath &path : array_paths()) findings.push_back(check_array_path(path, chosen, options));
+    return findings;
+}
+
+std::vector<ArrayPathFinding> check_vector_variants(const CheckOptions &options) {
+    std::vector<ArrayPathFinding> findings;
+    for (const VectorVariant &v : vector_variants()) findings.push_back(check_vector_variant(v, options));
     return findings;
 }
 
@@ -895,6 +984,7 @@ void run_check_sweeps(CheckReport &report, const CheckOptions &options) {
     });
     // Each array path: the known cases and the sweeps through it.
     report.array_paths = check_array_paths(options);
+    report.vector_variants = check_vector_variants(options);
     settle_verdict(report);
 }
 
@@ -964,7 +1054,8 @@ void print_sweep(std::FILE *out, const SweepFinding &f) {
 // A path on one line: its cases, its sweeps' digests, and what it
 // shares with the scalar path.
 void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
-    const std::string name = "array path " + f.path + (f.lanes > 1 ? " (" + std::to_string(f.lanes) + " lanes)" : "") +
+    const std::string name = (f.vector_variant ? "vector variant " : "array path ") + f.path +
+                             (f.lanes > 1 ? " (" + std::to_string(f.lanes) + " lanes)" : "") +
                              (f.chosen ? ", the one this CPU takes" : "");
     if (!f.runs) {
         std::fprintf(out, "  skipped  %s: this CPU does not run it\n", name.c_str());
@@ -1047,6 +1138,9 @@ std::string skipped_text(const CheckReport &report) {
     std::vector<std::string> paths;
     for (const ArrayPathFinding &f : report.array_paths)
         if (!f.runs) paths.push_back(f.path);
+    std::vector<std::string> variants;
+    for (const ArrayPathFinding &f : report.vector_variants)
+        if (!f.runs) variants.push_back(f.path);
     std::vector<std::string> exponentials;
     for (const char *path : report.paths_not_run) exponentials.push_back(std::string("the exponential on ") + path);
     std::vector<std::string> sweeps;
@@ -1061,6 +1155,7 @@ std::string skipped_text(const CheckReport &report) {
         text += listed(names) + " (" + why + ")";
     };
     add(paths, paths.size() == 1 ? "this CPU does not run it" : "this CPU does not run them");
+    add(variants, variants.size() == 1 ? "this CPU does not run it" : "this CPU does not run them");
     add(exponentials, "this CPU does not have them");
     add(sweeps, "its results follow the platform");
     return text;
@@ -1071,6 +1166,7 @@ std::string skipped_text(const CheckReport &report) {
 void print_check_sweeps(std::FILE *out, const CheckReport &report) {
     for (const SweepFinding &f : report.sweeps) print_sweep(out, f);
     for (const ArrayPathFinding &f : report.array_paths) print_array_path(out, f);
+    for (const ArrayPathFinding &f : report.vector_variants) print_array_path(out, f);
     // What did not run is named in the verdict, so that a pass never reads
     // as covering it.
     const std::string skipped = skipped_text(report);
@@ -1201,8 +1297,13 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
         json_path(out, f.path);
         std::fprintf(out, "}");
     }
-    for (const ArrayPathFinding &f : report.array_paths) {
-        std::fprintf(out, ",\n    {\"kind\": \"array_path\", \"path\": ");
+    std::vector<const ArrayPathFinding *> arrays;
+    for (const ArrayPathFinding &f : report.array_paths) arrays.push_back(&f);
+    for (const ArrayPathFinding &f : report.vector_variants) arrays.push_back(&f);
+    for (const ArrayPathFinding *array : arrays) {
+        const ArrayPathFinding &f = *array;
+        std::fprintf(out, ",\n    {\"kind\": \"%s\", \"%s\": ", f.vector_variant ? "vector_variant" : "array_path",
+                     f.vector_variant ? "variant" : "path");
         json_string(out, f.path);
         std::fprintf(out, ", \"lanes\": %d, \"runs\": %s, \"chosen\": %s, \"cases\": %d, \"cases_matched\": %d, "
                           "\"crossings\": %d, \"crossings_matched\": %d, \"mismatches\": [",

@@ -54,6 +54,50 @@
 #define SUBRF_API
 #endif
 
+/* Vector variants for a caller's own loops: the library exports the
+ * vector function ABI's variants of _redupif on x86-64 and AArch64 Linux
+ * (_ZGVbN4v__redupif, _ZGVcN8v__redupif, _ZGVdN8v__redupif and
+ * _ZGVeN16v__redupif; _ZGVnN4v__redupif) and of _cchshf on x86-64 Linux
+ * (_ZGVbN4vl4l4__cchshf and the c, d and e widths), and GCC calls them
+ * from a loop it vectorises, such as one under "#pragma omp simd", in a
+ * caller built with -fopenmp-simd or -fopenmp. They give the scalar
+ * routine's bits in every lane, so nothing is traded for the speed.
+ * This header declares them there, under GCC and clang (clang 14 to 19
+ * accept the declarations and leave such loops scalar): in C whatever
+ * the flags (without them the OpenMP pragmas are ignored, quietly), in
+ * C++ where the compiler takes OpenMP's directives (GCC 11: under
+ * -fopenmp alone). Define SUBRF_NO_VECTOR_VARIANTS before including it
+ * to leave them out. _cchshf's are declared only where the caller also
+ * defines SUBRF_CCHSHF_VECTOR_VARIANTS: GCC 11 and 12 pass a vectorised
+ * loop's vector epilogue the outputs of the loop's first elements
+ * instead of its own, unless the loop is built with
+ * --param=vect-epilogues-nomask=0, which leaves the epilogue scalar.
+ * AArch64 has no variant of _cchshf, whose float and pointers GCC does
+ * not take in one simd declaration. _ctansf takes a complex value, which
+ * these compilers do not vectorise: its vector interface is
+ * subrf_ctansf_array. The library's own sources define
+ * SUBRF_NO_VECTOR_VARIANTS, so that their compiler makes no clones of
+ * the routines beside the library's variants. */
+#if !defined(SUBRF_NO_VECTOR_VARIANTS) && defined(__GNUC__) && defined(__linux__) && \
+    (defined(__x86_64__) || defined(__aarch64__))
+#if !defined(__cplusplus) || defined(_OPENMP)
+#define SUBRF_VECTOR_VARIANTS 1
+#elif defined(__has_cpp_attribute)
+#if __has_cpp_attribute(omp::directive)
+#define SUBRF_VECTOR_VARIANTS 1
+#endif
+#endif
+#endif
+
+#ifdef SUBRF_VECTOR_VARIANTS
+#pragma GCC diagnostic push
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wsource-uses-openmp"
+#else
+#pragma GCC diagnostic ignored "-Wunknown-pragmas"
+#endif
+#endif
+
 #ifdef __cplusplus
 #include <complex>
 #include <cstring>
@@ -76,6 +120,13 @@ typedef float _Complex subrf_complex_float;
  * Accuracy, against x - n*pi for the n taken (each region's figures are in
  * accuracy/bounds.tsv): Measured over every float: at most 0.501 ulps, at
  * 3282879.5 [0x4A485EFE]; 24 results not correctly rounded. */
+#ifdef SUBRF_VECTOR_VARIANTS
+#ifdef __aarch64__
+#pragma omp declare simd notinbranch simdlen(4)
+#else
+#pragma omp declare simd notinbranch
+#endif
+#endif
 SUBRF_API float _redupif(float x);
 
 /* For z = a + bi, the Taylor series of cosh y - cos x with y = |2b| and
@@ -172,7 +223,13 @@ SUBRF_API float subrf_ctansf_parts_in_words(__UINT32_TYPE__ re_bits, __UINT32_TY
  * rounded. Correctly rounded for |x| <= 0.5 and from 87.3365479 on; up to
  * 2.33 ulps on the rest of the exponential branch, and 8.358 in the
  * negative tail below -87.3365479, where e^x is subnormal. */
+#if defined(SUBRF_VECTOR_VARIANTS) && defined(__x86_64__) && defined(SUBRF_CCHSHF_VECTOR_VARIANTS)
+#pragma omp declare simd notinbranch linear(cosh_x, sinh_x)
+#endif
 SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);
+#ifdef SUBRF_VECTOR_VARIANTS
+#pragma GCC diagnostic pop
+#endif
 
 /* Arrays: each routine over n values, the count first, then the inputs,
  * then the outputs. Element i of every output is the scalar routine's

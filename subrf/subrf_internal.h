@@ -19,6 +19,13 @@
 
 #include "exp_tables.h"
 
+// The library defines the vector variants itself (at the end of subrf_array.cpp);
+// its header's simd declarations would have a compiler under -fopenmp-simd
+// make clones of the scalar routines beside them, under the same names.
+#ifndef SUBRF_NO_VECTOR_VARIANTS
+#define SUBRF_NO_VECTOR_VARIANTS 1
+#endif
+
 // 1 where the build takes the platform's expf, coshf and sinhf for the
 // pair (CMake's SUBRF_HOST_LIBM); a copy built without the option is 0.
 #ifndef SUBRF_HOST_LIBM

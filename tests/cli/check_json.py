@@ -75,6 +75,20 @@ def main():
             assert sweep["pass"] is None if sweep["skipped"] else sweep["pass"] == (sweep["digest"] == sweep["expected_digest"])
         for routine in path["scalar_loops"]:
             assert f"{routine} is the scalar routine's loop" in line[4], line[0]
+    # The vector variants, by their symbols, as the paths.
+    variants = [f for f in report["findings"] if f["kind"] == "vector_variant"]
+    for variant in variants:
+        name = re.escape(variant["variant"])
+        if not variant["runs"]:
+            assert re.search(rf"^  skipped  vector variant {name}\b.*: this CPU does not run it$", text.stdout, re.M), variant
+            continue
+        line = re.search(rf"^  (ok|FAIL) +vector variant {name} [^:]*: (\d+) of (\d+) cases match(.*)$", text.stdout, re.M)
+        assert line, variant["variant"]
+        assert (int(line[2]), int(line[3])) == (variant["cases_matched"], variant["cases"]), line[0]
+        assert (line[1] == "ok") == variant["pass"], line[0]
+        assert len(variant["sweeps"]) == 1, variant
+        for sweep in variant["sweeps"]:
+            assert sweep["skipped"] or sweep["digest"][2:] in line[4], (sweep, line[0])
     verdict = re.search(r"^verdict: (PASS|FAIL)(.*)$", text.stdout, re.M)
     assert verdict and verdict[1] == report["verdict"], report["verdict"]
     assert (report["verdict"] == "PASS") == all(f["pass"] is not False for f in report["findings"])
@@ -82,19 +96,20 @@ def main():
     if args.skipped is not None:
         assert skipped_paths == [p for p in args.skipped.split(",") if p], (skipped_paths, args.skipped)
     skipped_sweeps = {s["routine"] for s in sweeps if s["skipped"]}
+    skipped_variants = [v["variant"] for v in variants if not v["runs"]]
     if report["verdict"] == "PASS":
         # Everything ran, or the verdict names each part that did not.
         assert set(report["paths_not_run"]) <= set(report["paths_skipped"]), report["paths_not_run"]
-        if not (skipped_paths or skipped_sweeps or report["paths_not_run"]):
+        if not (skipped_paths or skipped_variants or skipped_sweeps or report["paths_not_run"]):
             assert verdict[2] == ", this build gives the specified bits", verdict[0]
         else:
             named = re.fullmatch(r" for what was checked; skipped: (.*)", verdict[2])
             assert named, verdict[0]
-            for part in [*skipped_paths, *(f"the exponential on {p}" for p in report["paths_not_run"]),
+            for part in [*skipped_paths, *skipped_variants, *(f"the exponential on {p}" for p in report["paths_not_run"]),
                          *(f"the {r} sweep" for r in skipped_sweeps)]:
                 assert re.search(rf"(^|, | and |; ){re.escape(part)}\b", named[1]), (part, verdict[0])
-    print(f"{len(cases)} cases, {len(sweeps)} sweeps and {len(paths)} array paths agree; "
-          f"skipped: {skipped_paths}; {verdict[0]}")
+    print(f"{len(cases)} cases, {len(sweeps)} sweeps, {len(paths)} array paths and {len(variants)} vector variants "
+          f"agree; skipped: {skipped_paths + skipped_variants}; {verdict[0]}")
 
 
 if __name__ == "__main__":

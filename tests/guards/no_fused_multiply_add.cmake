@@ -3,8 +3,9 @@
 # and AVX-512 forms; AArch64's scalar and NEON forms; PowerPC's, VSX's and
 # RISC-V's): the routines round every product by itself, on every path.
 # CODE is a list of objects, of which ONLY, if given, names the ones to
-# read (by the source's name).
-#   cmake -DOBJDUMP=... -DCODE=objects... [-DONLY=name] -P no_fused_multiply_add.cmake
+# read (by the source's name); each of FUNCTIONS, if given, must be among
+# the functions listed.
+#   cmake -DOBJDUMP=... -DCODE=objects... [-DONLY=name] [-DFUNCTIONS=names...] -P no_fused_multiply_add.cmake
 if(ONLY)
   list(FILTER CODE INCLUDE REGEX "/${ONLY}\\.[^/]*$")
   if(NOT CODE)
@@ -22,9 +23,14 @@ string(REGEX MATCHALL "\n[^\n]*[ \t](v?fn?m(add|sub)[a-z0-9.]*|fml[as][a-z0-9]*|
 if(NOT listing MATCHES "\n[0-9a-f]+ <[^>\n]+>:\n")
   message(FATAL_ERROR "${OBJDUMP} shows no function in ${CODE}")
 endif()
+foreach(function IN LISTS FUNCTIONS)
+  if(NOT listing MATCHES "\n[0-9a-f]+ <${function}>:\n")
+    message(FATAL_ERROR "${OBJDUMP} shows no function ${function} in ${CODE}")
+  endif()
+endforeach()
 if(fused)
   list(LENGTH fused count)
   list(SUBLIST fused 0 5 first)
   message(FATAL_ERROR "${count} fused multiply-add instructions in ${CODE}, as:${first}")
 endif()
-message("no fused multiply-add in ${CODE}")
+message("no fused multiply-add in ${CODE}, ${FUNCTIONS} included")

@@ -5,8 +5,9 @@
 #   - static, relative libdir, prefix given at install time: a C program
 #     through pkg-config, with and without --static;
 #   - shared, absolute libdir: a C++ program through find_package, and the
-#     shared library exports the three entry points, their arrays and the
-#     hooks of the array paths (for the tool), and nothing else;
+#     shared library exports the three entry points, their arrays, the
+#     hooks of the array paths (for the tool) and, on x86-64, the vector
+#     variants, and nothing else;
 #   - add_subdirectory: the C++ program again, with no tests or tools built;
 #   - pkg-config asks for no libm, the documentation is in one folder,
 #   - each entry point has its manual page, the installed pages render
@@ -88,8 +89,14 @@ cmake --build "$work/build-shared" >/dev/null
 cmake --install "$work/build-shared" >/dev/null
 grep -q "^libdir=$work/shared/lib-abs\$" "$work/shared/lib-abs/pkgconfig/subrf.pc"
 test -L "$work/shared/lib-abs/libsubrf.so.1"
-exports="$(nm -D --defined-only "$work/shared/lib-abs/libsubrf.so" | awk '$2 == "T" {print $3}' | sort | tr '\n' ' ')"
-want="_cchshf _ctansf _redupif subrf_cchshf_array subrf_ctansf_array"
+exports="$(nm -D --defined-only "$work/shared/lib-abs/libsubrf.so" | awk '$2 == "T" {print $3}' | LC_ALL=C sort | tr '\n' ' ')"
+# x86-64 Linux: the vector variants of _redupif and _cchshf too.
+want=""
+if [ "$(uname -m)" = x86_64 ]; then
+  want="_ZGVbN4v__redupif _ZGVbN4vl4l4__cchshf _ZGVcN8v__redupif _ZGVcN8vl4l4__cchshf"
+  want="$want _ZGVdN8v__redupif _ZGVdN8vl4l4__cchshf _ZGVeN16v__redupif _ZGVeN16vl4l4__cchshf "
+fi
+want="${want}_cchshf _ctansf _redupif subrf_cchshf_array subrf_ctansf_array"
 want="$want subrf_internal_array_path_lanes subrf_internal_array_path_name"
 want="$want subrf_internal_array_path_runs subrf_internal_use_array_path subrf_redupif_array "
 if [ "$exports" != "$want" ]; then

@@ -8,6 +8,7 @@
 #include "cpu_features.h"
 #include "cases.h"
 #include "lane_crossing.h"
+#include "vector_variants.h"
 #include "test_support.h"
 
 #include <subrf.h>
@@ -21,11 +22,13 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace subrf_conformance {
-// A path by its name in the test's messages.
+// A path, or a variant, by its name in the test's messages.
 void PrintTo(const ArrayPath &path, std::ostream *out) { *out << path.name; }
+void PrintTo(const VectorVariant &variant, std::ostream *out) { *out << variant.name; }
 }  // namespace subrf_conformance
 
 namespace {
@@ -62,9 +65,21 @@ std::vector<float> special_values() {
 }
 
 // Each output element against the scalar routine at the same input.
-::testing::AssertionResult redupif_matches(std::span<const float> x) {
+// An array function of the routine: the entry point, or a vector variant
+// a vector at a time.
+using RedupifArray = std::function<void(std::span<const float>, std::span<float>)>;
+using CchshfArray = std::function<void(std::span<const float>, std::span<float>, std::span<float>)>;
+
+const RedupifArray REDUPIF_ENTRY_POINT = [](std::span<const float> x, std::span<float> r) {
+    subrf_redupif_array(x.size(), x.data(), r.data());
+};
+const CchshfArray CCHSHF_ENTRY_POINT = [](std::span<const float> x, std::span<float> c, std::span<float> s) {
+    subrf_cchshf_array(x.size(), x.data(), c.data(), s.data());
+};
+
+::testing::AssertionResult redupif_matches(std::span<const float> x, const RedupifArray &array = REDUPIF_ENTRY_POINT) {
     std::vector<float> got(x.size());
-    subrf_redupif_array(x.size(), x.data(), got.data());
+    array(x, got);
     for (std::size_t i = 0; i < x.size(); ++i) {
         auto same = SameResult(bits_of(got[i]), bits_of(_redupif(x[i])));
         if (!same) return same << " at element " << i << ", x " << describe(bits_of(x[i]));
@@ -84,10 +99,10 @@ std::vector<float> special_values() {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult cchshf_matches(std::span<const float> x) {
+::testing::AssertionResult cchshf_matches(std::span<const float> x, const CchshfArray &array = CCHSHF_ENTRY_POINT) {
     std::vector<float> got_cosh(x.size());
     std::vector<float> got_sinh(x.size());
-    subrf_cchshf_array(x.size(), x.data(), got_cosh.data(), got_sinh.data());
+    array(x, got_cosh, got_sinh);
     for (std::size_t i = 0; i < x.size(); ++i) {
         float c;
         float s;
@@ -200,17 +215,34 @@ TEST_P(ArrayPathTest, PoolsInEveryLanePosition) {
 #endif
 constexpr int RANDOM_PER_CLASS = SUBRF_ARRAY_RANDOM_PER_CLASS;
 
-TEST_P(ArrayPathTest, RandomRedupifByClass) {
+// Each class's seeded random inputs, per_class of them.
+struct RandomClass {
+    const char *what;
+    std::vector<float> x;
+};
+
+struct DrawnClass {
+    const char *what;
+    std::function<float()> draw;
+};
+
+std::vector<RandomClass> draw_classes(std::span<const DrawnClass> classes, std::size_t per_class) {
+    std::vector<RandomClass> drawn;
+    for (const DrawnClass &c : classes) {
+        drawn.push_back({c.what, std::vector<float>(per_class)});
+        for (float &v : drawn.back().x) v = c.draw();
+    }
+    return drawn;
+}
+
+std::vector<RandomClass> random_redupif_classes(std::size_t per_class) {
     std::mt19937 source(2201);
     std::uniform_int_distribution<std::uint32_t> any_bits;
     std::uniform_real_distribution<float> moderate(-100.0f, 100.0f);
     std::uniform_real_distribution<float> wide(-0x1p26f, 0x1p26f);
     std::uniform_int_distribution<int> multiple(-1000, 1000);
     std::uniform_int_distribution<int> ulps(-4, 4);
-    const struct {
-        const char *what;
-        std::function<float()> draw;
-    } classes[] = {
+    const DrawnClass classes[] = {
         {"any bits", [&] { return float_of(any_bits(source)); }},
         {"|x| <= 100", [&] { return moderate(source); }},
         {"|x| <= 2^26", [&] { return wide(source); }},
@@ -222,11 +254,24 @@ TEST_P(ArrayPathTest, RandomRedupifByClass) {
              return float_of(bits_of(at) + static_cast<std::uint32_t>(ulps(source)));
          }},
     };
-    std::vector<float> x(RANDOM_PER_CLASS);
-    for (const auto &c : classes) {
-        for (float &v : x) v = c.draw();
-        EXPECT_TRUE(redupif_matches(x)) << c.what;
-    }
+    return draw_classes(classes, per_class);
+}
+
+std::vector<RandomClass> random_cchshf_classes(std::size_t per_class) {
+    std::mt19937 source(2203);
+    std::uniform_int_distribution<std::uint32_t> any_bits;
+    std::uniform_real_distribution<float> small(-0.5f, 0.5f);
+    std::uniform_real_distribution<float> range(-90.0f, 90.0f);
+    const DrawnClass classes[] = {
+        {"any bits", [&] { return float_of(any_bits(source)); }},
+        {"|x| <= 0.5", [&] { return small(source); }},
+        {"|x| <= 90", [&] { return range(source); }},
+    };
+    return draw_classes(classes, per_class);
+}
+
+TEST_P(ArrayPathTest, RandomRedupifByClass) {
+    for (const RandomClass &c : random_redupif_classes(RANDOM_PER_CLASS)) EXPECT_TRUE(redupif_matches(c.x)) << c.what;
 }
 
 TEST_P(ArrayPathTest, RandomCtansfByClass) {
@@ -264,23 +309,7 @@ TEST_P(ArrayPathTest, RandomCtansfByClass) {
 }
 
 TEST_P(ArrayPathTest, RandomCchshfByClass) {
-    std::mt19937 source(2203);
-    std::uniform_int_distribution<std::uint32_t> any_bits;
-    std::uniform_real_distribution<float> small(-0.5f, 0.5f);
-    std::uniform_real_distribution<float> range(-90.0f, 90.0f);
-    const struct {
-        const char *what;
-        std::function<float()> draw;
-    } classes[] = {
-        {"any bits", [&] { return float_of(any_bits(source)); }},
-        {"|x| <= 0.5", [&] { return small(source); }},
-        {"|x| <= 90", [&] { return range(source); }},
-    };
-    std::vector<float> x(RANDOM_PER_CLASS / 4);
-    for (const auto &c : classes) {
-        for (float &v : x) v = c.draw();
-        EXPECT_TRUE(cchshf_matches(x)) << c.what;
-    }
+    for (const RandomClass &c : random_cchshf_classes(RANDOM_PER_CLASS / 4)) EXPECT_TRUE(cchshf_matches(c.x)) << c.what;
 }
 
 // Every length up to 40 (every tail of every width), from every offset
@@ -503,5 +532,88 @@ TEST(ArraySpans, TakeTheSmallestSize) {
     EXPECT_TRUE(SameResult(bits_of(s[0]), bits_of(want_sinh)));
     EXPECT_EQ(c[1], 7.0f);
 }
+
+// The vector variants, each called directly a vector at a time, held to the
+// scalar routine on the same pools as the paths: the special values, the
+// known cases against their own bits, the hardest to round, and the random
+// classes. A variant whose instruction set this CPU lacks is skipped, by
+// name; CI runs them again under emulated CPUs that have fewer.
+using subrf_conformance::VectorVariant;
+
+class VectorVariantTest : public ::testing::TestWithParam<VectorVariant> {
+protected:
+    void SetUp() override {
+        if (!GetParam().runs) GTEST_SKIP() << GetParam().name << ": this CPU does not run it";
+    }
+    bool is_redupif() const { return std::string_view(GetParam().routine) == "redupif"; }
+    RedupifArray redupif() const {
+        const VectorVariant v = GetParam();
+        return [v](std::span<const float> x, std::span<float> r) { subrf_conformance::redupif_through(v, x, r); };
+    }
+    CchshfArray cchshf() const {
+        const VectorVariant v = GetParam();
+        return [v](std::span<const float> x, std::span<float> c, std::span<float> s) {
+            subrf_conformance::cchshf_through(v, x, c, s);
+        };
+    }
+};
+
+TEST_P(VectorVariantTest, SpecialAndKnownCases) {
+    std::vector<float> x = special_values();
+    if (is_redupif()) {
+        EXPECT_TRUE(redupif_matches(x, redupif()));
+        x.clear();
+        for (const auto &c : subrf_conformance::redupif_cases()) x.push_back(float_of(c.x));
+        std::vector<float> got(x.size());
+        redupif()(x, got);
+        std::size_t i = 0;
+        for (const auto &c : subrf_conformance::redupif_cases())
+            EXPECT_TRUE(SameResult(bits_of(got[i++]), c.want)) << "redupif " << describe(c.x);
+        return;
+    }
+    EXPECT_TRUE(cchshf_matches(x, cchshf()));
+    x.clear();
+    for (const auto &c : subrf_conformance::cchshf_cases()) x.push_back(float_of(c.x));
+    EXPECT_TRUE(cchshf_matches(x, cchshf()));
+    if (subrf_conformance::cchshf_follows_platform()) return;
+    x.clear();
+    for (const auto &c : subrf_conformance::hardest_cases()) x.push_back(float_of(c.x));
+    std::vector<float> got_cosh(x.size());
+    std::vector<float> got_sinh(x.size());
+    cchshf()(x, got_cosh, got_sinh);
+    std::size_t i = 0;
+    for (const auto &c : subrf_conformance::hardest_cases()) {
+        const subrf_conformance::CchshfPair want = subrf_conformance::cchshf_at_hardest(c);
+        EXPECT_TRUE(SameResult(bits_of(got_cosh[i]), want.cosh)) << "cosh " << describe(c.x);
+        EXPECT_TRUE(SameResult(bits_of(got_sinh[i]), want.sinh)) << "sinh " << describe(c.x);
+        ++i;
+    }
+}
+
+// As the paths: each pool value in every lane of the variant's vector.
+TEST_P(VectorVariantTest, PoolsInEveryLanePosition) {
+    if (is_redupif()) {
+        const std::vector<float> pool = subrf_conformance::lane_pool();
+        EXPECT_TRUE(redupif_matches(subrf_conformance::in_every_lane<float>(pool, pool, GetParam().lanes), redupif()));
+    } else {
+        EXPECT_TRUE(cchshf_matches(subrf_conformance::cchshf_lane_inputs(GetParam().lanes), cchshf()));
+    }
+}
+
+TEST_P(VectorVariantTest, RandomByClass) {
+    if (is_redupif()) {
+        for (const RandomClass &c : random_redupif_classes(RANDOM_PER_CLASS / 4))
+            EXPECT_TRUE(redupif_matches(c.x, redupif())) << c.what;
+    } else {
+        for (const RandomClass &c : random_cchshf_classes(RANDOM_PER_CLASS / 4))
+            EXPECT_TRUE(cchshf_matches(c.x, cchshf())) << c.what;
+    }
+}
+
+std::string variant_name(const ::testing::TestParamInfo<VectorVariant> &info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Variants, VectorVariantTest, ::testing::ValuesIn(subrf_conformance::vector_variants()),
+                         variant_name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(VectorVariantTest);
 
 }  // namespace
