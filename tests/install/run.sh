@@ -105,7 +105,8 @@ if [ "$exports" != "$want" ]; then
 fi
 # docs/vendoring.md names each export and counts them all.
 all_exports="$(nm -D --defined-only "$work/shared/lib-abs/libsubrf.so" | awk 'NF == 3 {print $3}' | sort -u)"
-words=(zero one two three four five six seven eight nine ten eleven twelve)
+words=(zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen
+  sixteen seventeen eighteen nineteen twenty)
 count="$(printf '%s\n' "$all_exports" | wc -l)"
 if ! tr '\n' ' ' < "$source_dir/docs/vendoring.md" | grep -qF "exports ${words[$count]} symbols"; then
   echo "docs/vendoring.md does not say the library exports ${words[$count]} symbols" >&2
@@ -122,9 +123,9 @@ cmake -S "$here/cxx_find_package" -B "$work/build-consumer" \
 cmake --build "$work/build-consumer" >/dev/null
 "$work/build-consumer/consumer" | diff -u "$here/expected.txt" -
 # An older minor version may give other results: asking for one must fail.
-if cmake -S "$here/cxx_find_package" -B "$work/build-consumer-old" -DSUBRF_WANT_VERSION=1.2 \
+if cmake -S "$here/cxx_find_package" -B "$work/build-consumer-old" -DSUBRF_WANT_VERSION=1.3 \
     -DCMAKE_PREFIX_PATH="$work/shared" -Dsubrf_DIR="$work/shared/lib-abs/cmake/subrf" >/dev/null 2>&1; then
-  echo "find_package(subrf 1.2) accepted this release" >&2
+  echo "find_package(subrf 1.3) accepted this release" >&2
   exit 1
 fi
 
