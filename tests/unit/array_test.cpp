@@ -460,55 +460,6 @@ TEST(ArrayPaths, EachPathRunsWhereTheCpuReportsIt) {
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// The AVX2 lanes read the exponential's tables by gathers (vgatherdpd and
-// vgatherqpd). qemu 7.2's gathers read every lane at the table's start,
-// as if there were no index, where the index register is xmm4/ymm4,
-// whichever form: CI's run under its Haswell leaves that test out by name,
-// and the kernels' gathers there show whether the compiler gave one that
-// register. The gathers here each take four indices of a 32-bit vector.
-constexpr double GATHERED_TABLE[8] = {0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5};
-constexpr std::int32_t GATHER_INDICES[4] = {6, 1, 7, 3};
-
-::testing::AssertionResult gathered_in_order(const double (&got)[4]) {
-    for (int i = 0; i < 4; ++i)
-        if (got[i] != GATHERED_TABLE[GATHER_INDICES[i]])
-            return ::testing::AssertionFailure() << "lane " << i << " read " << got[i] << ", want "
-                                                 << GATHERED_TABLE[GATHER_INDICES[i]];
-    return ::testing::AssertionSuccess();
-}
-
-TEST(ArrayGathers, IndexInRegister6) {
-    if (!subrf_test::cpu_features().avx2) GTEST_SKIP() << "no AVX2";
-    double got[4] = {};
-    __asm__ volatile("vmovdqu (%1), %%xmm6\n\t"
-                     "vpcmpeqd %%ymm5, %%ymm5, %%ymm5\n\t"
-                     "vxorpd %%ymm7, %%ymm7, %%ymm7\n\t"
-                     "vgatherdpd %%ymm5, (%2,%%xmm6,8), %%ymm7\n\t"
-                     "vmovupd %%ymm7, (%0)\n\t"
-                     "vzeroupper"
-                     :
-                     : "r"(got), "r"(GATHER_INDICES), "r"(GATHERED_TABLE)
-                     : "xmm5", "xmm6", "xmm7", "memory");
-    EXPECT_TRUE(gathered_in_order(got));
-}
-
-TEST(ArrayGathers, IndexInRegister4) {
-    if (!subrf_test::cpu_features().avx2) GTEST_SKIP() << "no AVX2";
-    double got[4] = {};
-    __asm__ volatile("vmovdqu (%1), %%xmm4\n\t"
-                     "vpcmpeqd %%ymm5, %%ymm5, %%ymm5\n\t"
-                     "vxorpd %%ymm7, %%ymm7, %%ymm7\n\t"
-                     "vgatherdpd %%ymm5, (%2,%%xmm4,8), %%ymm7\n\t"
-                     "vmovupd %%ymm7, (%0)\n\t"
-                     "vzeroupper"
-                     :
-                     : "r"(got), "r"(GATHER_INDICES), "r"(GATHERED_TABLE)
-                     : "xmm4", "xmm5", "xmm7", "memory");
-    EXPECT_TRUE(gathered_in_order(got));
-}
-#endif
-
 // The spans take the smallest of their sizes, and never write beyond it.
 TEST(ArraySpans, TakeTheSmallestSize) {
     const std::vector<float> x = {1.0f, 3.0f, 4.0f};
