@@ -264,24 +264,6 @@ bool platform_is_correctly_rounded_at(const CchshfCase &c) {
 
 namespace {
 
-// A strong 64-bit mix, so that the digest's sum over inputs cannot cancel
-// out a changed result.
-std::uint64_t splitmix64(std::uint64_t z) {
-    z += 0x9E37'79B9'7F4A'7C15;
-    z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9;
-    z = (z ^ (z >> 27)) * 0x94D0'49BB'1331'11EB;
-    return z ^ (z >> 31);
-}
-
-}  // namespace
-
-std::uint64_t digest_term(std::uint32_t x, std::uint32_t result) {
-    if (is_nan_bits(result)) result = QUIET_NAN;
-    return splitmix64((std::uint64_t{x} << 32) | result);
-}
-
-namespace {
-
 bool class_kept(float x, float r) {
     if (std::isnan(x)) return std::isnan(r);
     if (std::isinf(x)) return r == x;
@@ -419,20 +401,60 @@ std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride) {
     }
 }
 
-std::uint64_t sweep_digest(std::uint32_t stride, unsigned threads, DigestTerm term,
-                           const Progress &progress) {
-    if (stride == 0) stride = 1;
+namespace {
+
+// Functions of a block of floats: one result for each, or _cchshf's two.
+using RedupifArray = std::function<void(std::span<const float> x, std::span<float> result)>;
+using CchshfArray = std::function<void(std::span<const float> x, std::span<float> cosh_x, std::span<float> sinh_x)>;
+
+// A block of the sweep's inputs, x and x | 0x8000'0000 at each position,
+// through an array entry point: its share of the digest. The outputs go
+// to the thread's own arrays, of x's size.
+struct ArrayOutputs {
+    std::vector<float> first;
+    std::vector<float> second;
+};
+using ArrayBlockDigest = std::function<std::uint64_t(std::span<const float> x, ArrayOutputs &out)>;
+
+ArrayBlockDigest redupif_array_digest(RedupifArray redupif) {
+    return [redupif](std::span<const float> x, ArrayOutputs &out) {
+        const std::span<float> r(out.first.data(), x.size());
+        redupif(x, r);
+        return digest_of_block(x, r);
+    };
+}
+
+ArrayBlockDigest cchshf_array_digest(CchshfArray cchshf) {
+    return [cchshf](std::span<const float> x, ArrayOutputs &out) {
+        const std::span<float> cosh_x(out.first.data(), x.size());
+        const std::span<float> sinh_x(out.second.data(), x.size());
+        cchshf(x, cosh_x, sinh_x);
+        // ~x is no input's own bits, so the two results count apart.
+        return digest_of_block(x, cosh_x) + digest_of_block(x, sinh_x, ~std::uint32_t{0});
+    };
+}
+
+std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, const ArrayBlockDigest &block_digest,
+                                 const Progress &progress) {
     threads = sweep_threads(threads);
+    // Each block in pieces that stay in the core's own caches.
+    constexpr std::uint64_t PIECE = 4096;
     std::vector<std::uint64_t> sums(threads, 0);
+    std::vector<std::vector<float>> inputs(threads, std::vector<float>(2 * PIECE));
+    std::vector<ArrayOutputs> outputs(threads, {std::vector<float>(2 * PIECE), std::vector<float>(2 * PIECE)});
     for_each_block(
         sweep_positions(stride), threads,
         [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
-            std::uint64_t sum = 0;
-            for (std::uint64_t p = begin; p < end; ++p) {
-                const auto x = static_cast<std::uint32_t>(p * stride);
-                sum += term(x) + term(x | 0x8000'0000);
+            float *x = inputs[thread].data();
+            for (std::uint64_t piece = begin; piece < end; piece += PIECE) {
+                const std::uint64_t piece_end = std::min(end, piece + PIECE);
+                for (std::uint64_t p = piece; p < piece_end; ++p) {
+                    const auto xb = static_cast<std::uint32_t>(p * stride);
+                    x[2 * (p - piece)] = float_of(xb);
+                    x[2 * (p - piece) + 1] = float_of(xb | 0x8000'0000);
+                }
+                sums[thread] += block_digest({x, 2 * (piece_end - piece)}, outputs[thread]);
             }
-            sums[thread] += sum;
         },
         progress);
     std::uint64_t total = 0;
@@ -440,12 +462,15 @@ std::uint64_t sweep_digest(std::uint32_t stride, unsigned threads, DigestTerm te
     return total;
 }
 
-std::uint64_t cchshf_digest_term(std::uint32_t x) {
-    float cosh_x = 0.0f;
-    float sinh_x = 0.0f;
-    _cchshf(float_of(x), &cosh_x, &sinh_x);
-    // ~x is no input's own bits, so the two results count apart.
-    return digest_term(x, bits_of(cosh_x)) + digest_term(~x, bits_of(sinh_x));
+}  // namespace
+
+std::uint64_t sweep_function_digest(std::uint32_t stride, unsigned threads, float (*f)(float),
+                                    const Progress &progress) {
+    if (stride == 0) stride = 1;
+    const RedupifArray each = [f](std::span<const float> x, std::span<float> r) {
+        for (std::size_t i = 0; i < x.size(); ++i) r[i] = f(x[i]);
+    };
+    return sweep_array_digest(stride, threads, redupif_array_digest(each), progress);
 }
 
 bool cchshf_follows_platform() { return SUBRF_HOST_LIBM != 0; }
@@ -538,8 +563,11 @@ SweepFinding sweep_cchshf_finding(const CheckOptions &options) {
         f.pass = true;
         return f;
     }
-    f.digest = sweep_digest(options.stride, options.threads, cchshf_digest_term,
-                            progress_bar(options.progress, "cchshf "));
+    const CchshfArray each = [](std::span<const float> x, std::span<float> c, std::span<float> s) {
+        for (std::size_t i = 0; i < x.size(); ++i) _cchshf(x[i], &c[i], &s[i]);
+    };
+    f.digest = sweep_array_digest(options.stride == 0 ? 1 : options.stride, options.threads,
+                                  cchshf_array_digest(each), progress_bar(options.progress, "cchshf "));
     clear_progress_bar(options.progress);
     f.pass = f.expected_digest == f.digest;
     return f;
@@ -634,8 +662,6 @@ namespace {
 // The array functions under check: the entry points on the path in use,
 // or a vector variant a vector at a time, which has no _ctansf and only
 // one of the others.
-using RedupifArray = std::function<void(std::span<const float> x, std::span<float> result)>;
-using CchshfArray = std::function<void(std::span<const float> x, std::span<float> cosh_x, std::span<float> sinh_x)>;
 struct ArrayFunctions {
     RedupifArray redupif;  // empty where not checked
     CchshfArray cchshf;
@@ -792,68 +818,6 @@ void check_lane_crossings(ArrayPathFinding &finding, const ArrayFunctions &array
                                      same_result(got.cosh, want.cosh) && same_result(got.sinh, want.sinh), CROSSING_WHAT, {}});
         }
     }
-}
-
-// A block of the sweep's inputs, x and x | 0x8000'0000 at each position,
-// through an array entry point: its share of the digest. The outputs go
-// to the thread's own arrays, of x's size.
-struct ArrayOutputs {
-    std::vector<float> first;
-    std::vector<float> second;
-};
-using ArrayBlockDigest = std::function<std::uint64_t(std::span<const float> x, ArrayOutputs &out)>;
-
-ArrayBlockDigest redupif_array_digest(RedupifArray redupif) {
-    return [redupif](std::span<const float> x, ArrayOutputs &out) {
-        const std::span<float> r(out.first.data(), x.size());
-        redupif(x, r);
-        std::uint64_t sum = 0;
-        for (std::size_t i = 0; i < x.size(); ++i) sum += digest_term(bits_of(x[i]), bits_of(r[i]));
-        return sum;
-    };
-}
-
-// The same terms as cchshf_digest_term's.
-ArrayBlockDigest cchshf_array_digest(CchshfArray cchshf) {
-    return [cchshf](std::span<const float> x, ArrayOutputs &out) {
-        const std::span<float> cosh_x(out.first.data(), x.size());
-        const std::span<float> sinh_x(out.second.data(), x.size());
-        cchshf(x, cosh_x, sinh_x);
-        std::uint64_t sum = 0;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            const std::uint32_t xb = bits_of(x[i]);
-            sum += digest_term(xb, bits_of(cosh_x[i])) + digest_term(~xb, bits_of(sinh_x[i]));
-        }
-        return sum;
-    };
-}
-
-std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, const ArrayBlockDigest &block_digest,
-                                 const Progress &progress) {
-    threads = sweep_threads(threads);
-    // Each block in pieces that stay in the core's own caches.
-    constexpr std::uint64_t PIECE = 4096;
-    std::vector<std::uint64_t> sums(threads, 0);
-    std::vector<std::vector<float>> inputs(threads, std::vector<float>(2 * PIECE));
-    std::vector<ArrayOutputs> outputs(threads, {std::vector<float>(2 * PIECE), std::vector<float>(2 * PIECE)});
-    for_each_block(
-        sweep_positions(stride), threads,
-        [&](unsigned thread, std::uint64_t begin, std::uint64_t end) {
-            float *x = inputs[thread].data();
-            for (std::uint64_t piece = begin; piece < end; piece += PIECE) {
-                const std::uint64_t piece_end = std::min(end, piece + PIECE);
-                for (std::uint64_t p = piece; p < piece_end; ++p) {
-                    const auto xb = static_cast<std::uint32_t>(p * stride);
-                    x[2 * (p - piece)] = float_of(xb);
-                    x[2 * (p - piece) + 1] = float_of(xb | 0x8000'0000);
-                }
-                sums[thread] += block_digest({x, 2 * (piece_end - piece)}, outputs[thread]);
-            }
-        },
-        progress);
-    std::uint64_t total = 0;
-    for (std::uint64_t s : sums) total += s;
-    return total;
 }
 
 // The known cases, the pools in every lane position and the sweeps

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace subrf_conformance {
 
@@ -31,6 +32,11 @@ struct SweepResult {
 // One input's share of the digest, which is the sum of these over the
 // inputs swept (mod 2^64). NaN results count as one NaN.
 std::uint64_t digest_term(std::uint32_t x, std::uint32_t result);
+
+// The sum of digest_term(bits of x[i] ^ flip, bits of results[i]) over a
+// block (results as long as x). A flip of ~0 keeps a second result of the
+// same inputs apart from the first, as _cchshf's sinh is.
+std::uint64_t digest_of_block(std::span<const float> x, std::span<const float> results, std::uint32_t flip = 0);
 
 // The sweep positions: x = i * stride for i below the returned count.
 std::uint64_t sweep_positions(std::uint32_t stride);
@@ -63,20 +69,10 @@ SweepResult sweep_redupif(std::uint32_t stride, unsigned threads,
 // The digest a conforming build gives for this stride, where it is known.
 std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride);
 
-// The sum of term(x) over the sweep's inputs (mod 2^64): at each position
-// x = i * stride, both x and x | 0x8000'0000.
-using DigestTerm = std::uint64_t (*)(std::uint32_t x);
-std::uint64_t sweep_digest(std::uint32_t stride, unsigned threads, DigestTerm term,
-                           const Progress &progress = {});
-
-// One input's share of the digest of a float function's results.
-template <float (*F)(float)>
-std::uint64_t function_digest_term(std::uint32_t x) {
-    return digest_term(x, bits_of(F(float_of(x))));
-}
-
-// _cchshf's two results at x, folded into one term.
-std::uint64_t cchshf_digest_term(std::uint32_t x);
+// The digest of a float function's results over the sweep's inputs: at
+// each position x = i * stride, both x and x | 0x8000'0000.
+std::uint64_t sweep_function_digest(std::uint32_t stride, unsigned threads, float (*f)(float),
+                                    const Progress &progress = {});
 
 
 // The digest of _cchshf over the sweep in the default build, where known.

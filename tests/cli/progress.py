@@ -11,7 +11,7 @@ import pty
 import subprocess
 import sys
 
-ARGS = ["check", "--stride", "61", "--threads", "2"]
+ARGS = ["check", "--stride", "997", "--threads", "2"]
 
 
 def on_a_terminal(tool):

@@ -20,21 +20,20 @@ namespace {
 
 struct KnownDigest {
     const char *name;
-    subrf_conformance::DigestTerm term;
+    float (*function)(float);
     std::uint64_t stride_1;
     std::uint64_t stride_61;
     std::uint64_t stride_997;
 };
 
-using subrf_conformance::function_digest_term;
 const KnownDigest OWN_FUNCTIONS[] = {
-    {"_expf", function_digest_term<subrf_internal::_expf>, 0xBFCE'31E1'36A7'D48F, 0xEF7D'D700'9955'328E,
+    {"_expf", subrf_internal::_expf, 0xBFCE'31E1'36A7'D48F, 0xEF7D'D700'9955'328E,
      0x0919'778D'0D24'B981},
-    {"_coshf", function_digest_term<subrf_internal::_coshf>, 0x9AF0'CD10'3041'5CFA, 0xB81E'6A22'9977'2304,
+    {"_coshf", subrf_internal::_coshf, 0x9AF0'CD10'3041'5CFA, 0xB81E'6A22'9977'2304,
      0x0672'27C9'5E11'B8D5},
-    {"_sinhf", function_digest_term<subrf_internal::_sinhf>, 0xDB64'DEBD'91AD'AE12, 0x44BE'6C2A'AD06'8F98,
+    {"_sinhf", subrf_internal::_sinhf, 0xDB64'DEBD'91AD'AE12, 0x44BE'6C2A'AD06'8F98,
      0x12A0'0EE3'CE36'5300},
-    {"_half_expf", function_digest_term<subrf_internal::_half_expf>, 0x8A2C'1DA3'6BB5'8F3D,
+    {"_half_expf", subrf_internal::_half_expf, 0x8A2C'1DA3'6BB5'8F3D,
      0x0C52'BF98'C868'48ED, 0x23C7'2A18'5064'412D},
 };
 
@@ -78,7 +77,7 @@ TEST(OwnFunctionsExhaustive, DigestsOfCorrectlyRoundedResults) {
     on_each_path([] {
         for (const KnownDigest &f : OWN_FUNCTIONS) {
             const std::uint64_t want = stride == 1 ? f.stride_1 : stride == 61 ? f.stride_61 : f.stride_997;
-            const std::uint64_t got = subrf_conformance::sweep_digest(stride, SUBRF_SWEEP_THREADS, f.term);
+            const std::uint64_t got = subrf_conformance::sweep_function_digest(stride, SUBRF_SWEEP_THREADS, f.function);
             EXPECT_EQ(got, want) << f.name << std::hex << ": digest 0x" << got << ", want 0x" << want;
         }
     });

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The digest's terms, one at a time and summed over a block of results.
+// A term is 64-bit integer arithmetic, the same on every target. The sums
+// of a sweep cost as much as the routines they digest, so on x86-64 Linux
+// they run on the widest vectors the CPU has: that changes their speed,
+// never their value.
+#include "sweep.h"
+
+#include <bit>
+
+namespace subrf_conformance {
+
+namespace {
+
+constexpr std::uint32_t QUIET_NAN_BITS = 0x7FC0'0000;
+
+// A strong 64-bit mix, so that the digest's sum over inputs cannot cancel
+// out a changed result.
+[[gnu::always_inline]] inline std::uint64_t splitmix64(std::uint64_t z) {
+    z += 0x9E37'79B9'7F4A'7C15;
+    z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9;
+    z = (z ^ (z >> 27)) * 0x94D0'49BB'1331'11EB;
+    return z ^ (z >> 31);
+}
+
+// Every NaN result counts as the one quiet NaN: a NaN's sign and payload
+// are the platform's.
+[[gnu::always_inline]] inline std::uint64_t term_of(std::uint32_t x, std::uint32_t result) {
+    if ((result & 0x7FFF'FFFF) > 0x7F80'0000) result = QUIET_NAN_BITS;
+    return splitmix64((std::uint64_t{x} << 32) | result);
+}
+
+[[gnu::always_inline]] inline std::uint64_t sum_of_terms(const float *x, const float *results, std::size_t n,
+                                                         std::uint32_t flip) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        sum += term_of(std::bit_cast<std::uint32_t>(x[i]) ^ flip, std::bit_cast<std::uint32_t>(results[i]));
+    return sum;
+}
+
+using TermSummer = std::uint64_t (*)(const float *, const float *, std::size_t, std::uint32_t);
+
+std::uint64_t sum_of_terms_baseline(const float *x, const float *results, std::size_t n, std::uint32_t flip) {
+    return sum_of_terms(x, results, n, flip);
+}
+
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+// AVX-512 DQ multiplies 64-bit lanes in one instruction; AVX2 has 4 lanes
+// where the baseline has 2.
+[[gnu::target("avx512f,avx512dq")]] std::uint64_t sum_of_terms_avx512(const float *x, const float *results,
+                                                                      std::size_t n, std::uint32_t flip) {
+    return sum_of_terms(x, results, n, flip);
+}
+
+[[gnu::target("avx2")]] std::uint64_t sum_of_terms_avx2(const float *x, const float *results, std::size_t n,
+                                                        std::uint32_t flip) {
+    return sum_of_terms(x, results, n, flip);
+}
+
+TermSummer widest_summer() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512dq")) return sum_of_terms_avx512;
+    if (__builtin_cpu_supports("avx2")) return sum_of_terms_avx2;
+    return sum_of_terms_baseline;
+}
+#else
+TermSummer widest_summer() { return sum_of_terms_baseline; }
+#endif
+
+}  // namespace
+
+std::uint64_t digest_term(std::uint32_t x, std::uint32_t result) { return term_of(x, result); }
+
+std::uint64_t digest_of_block(std::span<const float> x, std::span<const float> results, std::uint32_t flip) {
+    static const TermSummer summer = widest_summer();
+    return summer(x.data(), results.data(), x.size(), flip);
+}
+
+}  // namespace subrf_conformance
