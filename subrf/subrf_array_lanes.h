@@ -331,11 +331,13 @@ SUBRF_LANES_TARGET inline void redupif_array(std::size_t n, const float *x, floa
 //   r^2 <= 2^-9). With the entry's rounding and the product's, the result
 //   is within 2^-50.1 of e^x, relative; (e^x + e^-x)/2 within 2^-49.9.
 // - b = 0: degree 12 for |r| <= 0.347, remainder below 2^-51.4 relative;
-//   the evaluation within 2^-50.7 (the same roundings, r^2 <= 0.121: the
-//   bound is the sum of each step's rounding times the largest value it
-//   multiplies, over e^-|r|); no entry, and the exponent is raised in the
-//   polynomial's bits, exactly. The result is within 2^-49.9 of e^x,
-//   relative; (e^x + e^-x)/2 within 2^-49.8.
+//   the evaluation (exp_taylor_parts_degree12) within 2^-50.7 (the same
+//   roundings, r^2 <= 0.121; the coefficients' own included); no entry,
+//   and the exponent is raised in the polynomial's bits, exactly. The
+//   result is within 2^-49.9 of e^x, relative; (e^x + e^-x)/2 within
+//   2^-49.8.
+// Each bound sums every operation's rounding, and every coefficient's,
+// times the largest value it reaches, over the least value of the result.
 constexpr double EXP_TABLE_SIZE = static_cast<double>(1 << EXP_TABLE_BITS);
 constexpr double ROUND_TO_INTEGER = 0x1.8p52;             // 0x4338'0000'0000'0000
 constexpr double ONE_OVER_LN2 = 1.4426950408889634;       // 0x3FF7'1547'652B'82FE
@@ -384,8 +386,7 @@ static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[2]) == 0x3F2A'01A0'1A0
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[3]) == 0x3EC7'1DE3'A556'C734);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[4]) == 0x3E5A'E645'67F5'44E4);
 static_assert(EXP_TABLE_BITS == 3 || EXP_TABLE_BITS == 0, "a polynomial is chosen for these tables alone");
-constexpr int EXP_EVEN_TERMS = EXP_TABLE_BITS == 3 ? 3 : 6;
-constexpr int EXP_ODD_TERMS = EXP_TABLE_BITS == 3 ? 3 : 5;
+constexpr int DEGREE_7_TERMS = 3;  // of each part
 constexpr int COSH_TERMS = 7;
 
 // The reduction of one half's lanes: k as the bits of ROUND_TO_INTEGER + k
@@ -425,10 +426,34 @@ struct ExpTaylorParts {
     Doubles odd_times_r;
 };
 
+// c0 + r2 c1, for the parts of degree 12.
+SUBRF_LANES_TARGET inline Doubles pair_in_r2(Doubles r2, const double *c) {
+    return add(splat_double(c[0]), multiply(r2, splat_double(c[1])));
+}
+
+// The parts of degree 12 (b = 0) in r^2, r^4 and r^8: the same terms as
+// in r^2 step by step, in chains of four operations rather than twelve,
+// which serves lanes that wait on each result; the small terms are summed
+// first and 1 is added last, so that the evaluation's bound is that of the
+// steps in r^2 (the bound of exp_lanes).
+SUBRF_LANES_TARGET inline ExpTaylorParts exp_taylor_parts_degree12(Doubles r, Doubles r2) {
+    const Doubles r4 = multiply(r2, r2);
+    const Doubles r8 = multiply(r4, r4);
+    const double *e = EXP_TAYLOR_EVEN;
+    const double *o = EXP_TAYLOR_ODD;
+    const Doubles even_high = add(pair_in_r2(r2, e + 3), multiply(r4, splat_double(e[5])));
+    const Doubles even_rest = add(multiply(r4, pair_in_r2(r2, e + 1)), multiply(r8, even_high));
+    const Doubles even = add(splat_double(1.0), add(multiply(r2, splat_double(e[0])), even_rest));
+    const Doubles odd_rest = add(multiply(r4, pair_in_r2(r2, o + 1)), multiply(r8, pair_in_r2(r2, o + 3)));
+    const Doubles odd = add(splat_double(1.0), add(multiply(r2, splat_double(o[0])), odd_rest));
+    return {even, multiply(r, odd)};
+}
+
 SUBRF_LANES_TARGET inline ExpTaylorParts exp_taylor_parts(Doubles r) {
     const Doubles r2 = multiply(r, r);
-    const Doubles even = series_in_r2(r2, EXP_TAYLOR_EVEN, EXP_EVEN_TERMS);
-    const Doubles odd = series_in_r2(r2, EXP_TAYLOR_ODD, EXP_ODD_TERMS);
+    if constexpr (EXP_TABLE_BITS == 0) return exp_taylor_parts_degree12(r, r2);
+    const Doubles even = series_in_r2(r2, EXP_TAYLOR_EVEN, DEGREE_7_TERMS);
+    const Doubles odd = series_in_r2(r2, EXP_TAYLOR_ODD, DEGREE_7_TERMS);
     return {even, multiply(r, odd)};
 }
 
