@@ -64,7 +64,8 @@ static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[9]) == 0x7F5E
 
 // 2^(j/8) for j = 0..7, each rounded to double (relative error at most
 // 2^-53): the table of the pair's lanes (see exp_lanes in
-// subrf_array_lanes.h), small enough to be held in registers.
+// subrf_array_lanes.h) on AVX2, AVX-512 and NEON, small enough to be held
+// in registers.
 [[maybe_unused]] alignas(64) constexpr double EXP2_EIGHTHS[8] = {
     1.0,                 // 0x3FF0'0000'0000'0000
     1.0905077326652577,  // 0x3FF1'72B8'3C7D'517B
@@ -263,21 +264,14 @@ inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
 }
 inline Doubles bits_as_double(Bits b) { return _mm_castsi128_pd(b); }
-// 2^(k >> 3) * 2^((k & 7)/8) from the bits of ROUND_TO_INTEGER + k (see
-// exp_lanes): the entry of k & 7, with k >> 3 added to its exponent (the
-// shift leaves k's low 15 bits at the top, the mask k >> 3). SSE2 has no
-// variable permutation, so the entry is chosen by comparisons: k & 7 in
-// both 32-bit words of its lane makes a 32-bit comparison a whole lane's,
-// and each of the eight entries is kept where the lane's index is its own.
-inline Doubles exp2_eighths(Bits k) {
-    const __m128i index = _mm_shuffle_epi32(_mm_and_si128(k, splat_bits(7)), _MM_SHUFFLE(2, 2, 0, 0));
-    __m128i entry = _mm_setzero_si128();
-    for (int j = 0; j < 8; ++j) {
-        const __m128i is_j = _mm_cmpeq_epi32(index, _mm_set1_epi32(j));
-        entry = _mm_or_si128(entry, _mm_and_si128(is_j, _mm_castpd_si128(_mm_load1_pd(EXP2_EIGHTHS + j))));
-    }
-    const __m128i exponent = _mm_and_si128(_mm_slli_epi64(k, 49), splat_bits(EXPONENT_FIELD));
-    return _mm_castsi128_pd(_mm_add_epi64(entry, exponent));
+// p 2^k from the bits of ROUND_TO_INTEGER + k (see exp_lanes): SSE2 has
+// no variable permutation, and a choice among table entries by comparisons
+// costs more than the longer polynomial, so its lanes take no table. The
+// shift leaves k's low 12 bits in the exponent field, where adding them to
+// p's bits is exact: p and p 2^k are normal doubles.
+constexpr int EXP_TABLE_BITS = 0;
+inline Doubles times_exp2(Bits k, Doubles p) {
+    return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(p), _mm_slli_epi64(k, 52)));
 }
 inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0));
@@ -395,11 +389,15 @@ SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm256_castsi256_pd(_mm256_cmpgt_epi64(a, splat_bits(b)));
 }
 SUBRF_LANES_TARGET inline Doubles bits_as_double(Bits b) { return _mm256_castsi256_pd(b); }
-// As for SSE2, with the entry by permutations of the table held in two
-// registers of four entries: each lane's two 32-bit words, 2(k & 3) and
-// 2(k & 3) + 1, from each register (vpermd reads the low 3 bits of each
-// index), and bit 2 of k choosing between them.
-SUBRF_LANES_TARGET inline Doubles exp2_eighths(Bits k) {
+// p 2^(k >> 3) 2^((k & 7)/8) from the bits of ROUND_TO_INTEGER + k (see
+// exp_lanes): the entry of k & 7, with k >> 3 added to its exponent (the
+// shift leaves k's low 15 bits at the top, the mask k >> 3), times p. The
+// entry by permutations of the table held in two registers of four
+// entries: each lane's two 32-bit words, 2(k & 3) and 2(k & 3) + 1, from
+// each register (vpermd reads the low 3 bits of each index), and bit 2 of
+// k choosing between them.
+constexpr int EXP_TABLE_BITS = 3;
+SUBRF_LANES_TARGET inline Doubles times_exp2(Bits k, Doubles p) {
     const __m256i low_entries = _mm256_load_si256(reinterpret_cast<const __m256i *>(EXP2_EIGHTHS));
     const __m256i high_entries = _mm256_load_si256(reinterpret_cast<const __m256i *>(EXP2_EIGHTHS + 4));
     const __m256i doubled = _mm256_slli_epi64(k, 1);
@@ -409,7 +407,7 @@ SUBRF_LANES_TARGET inline Doubles exp2_eighths(Bits k) {
     const __m256d from_high = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(high_entries, words));
     const __m256d entry = _mm256_blendv_pd(from_low, from_high, _mm256_castsi256_pd(_mm256_slli_epi64(k, 61)));
     const __m256i exponent = _mm256_and_si256(_mm256_slli_epi64(k, 49), splat_bits(EXPONENT_FIELD));
-    return _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(entry), exponent));
+    return multiply(_mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(entry), exponent)), p);
 }
 // The low half of each 64-bit lane, in order: integer moves, no
 // conversion of the all-ones patterns, which are NaNs.
@@ -535,12 +533,13 @@ SUBRF_LANES_TARGET inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) {
     return _mm512_cmpgt_epu64_mask(a, splat_bits(b));
 }
 SUBRF_LANES_TARGET inline Doubles bits_as_double(Bits b) { return _mm512_castsi512_pd(b); }
-// As for SSE2, with the entry by one permutation of the table held in a
+// As for AVX2, with the entry by one permutation of the table held in a
 // register (vpermpd reads the low 3 bits of each index).
-SUBRF_LANES_TARGET inline Doubles exp2_eighths(Bits k) {
+constexpr int EXP_TABLE_BITS = 3;
+SUBRF_LANES_TARGET inline Doubles times_exp2(Bits k, Doubles p) {
     const __m512d entry = _mm512_permutexvar_pd(k, _mm512_load_pd(EXP2_EIGHTHS));
     const __m512i exponent = _mm512_and_si512(_mm512_slli_epi64(k, 49), splat_bits(EXPONENT_FIELD));
-    return _mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(entry), exponent));
+    return multiply(_mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(entry), exponent)), p);
 }
 SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
     return static_cast<Mask>(static_cast<unsigned>(low) | (static_cast<unsigned>(high) << 8));
@@ -632,10 +631,11 @@ inline Bits subtract_bits(Bits a, Bits b) { return vsubq_u64(a, b); }
 inline Bits and_bits(Bits a, Bits b) { return vandq_u64(a, b); }
 inline DoubleMask exceeds_bits(Bits a, std::uint64_t b) { return vcgtq_u64(a, splat_bits(b)); }
 inline Doubles bits_as_double(Bits b) { return vreinterpretq_f64_u64(b); }
-// As for SSE2, with the entry by one table lookup over the eight entries'
+// As for AVX2, with the entry by one table lookup over the eight entries'
 // 64 bytes: each lane's byte 8(k & 7) spread over its eight bytes and
 // counted up.
-inline Doubles exp2_eighths(Bits k) {
+constexpr int EXP_TABLE_BITS = 3;
+inline Doubles times_exp2(Bits k, Doubles p) {
     const uint8x16x4_t table = vld1q_u8_x4(reinterpret_cast<const std::uint8_t *>(EXP2_EIGHTHS));
     const uint8x16_t first_bytes = vreinterpretq_u8_u64(vshlq_n_u64(vandq_u64(k, vdupq_n_u64(7)), 3));
     const uint8x16_t spread = {0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8};
@@ -643,7 +643,7 @@ inline Doubles exp2_eighths(Bits k) {
     const uint8x16_t bytes = vaddq_u8(vqtbl1q_u8(first_bytes, spread), count);
     const uint64x2_t entry = vreinterpretq_u64_u8(vqtbl4q_u8(table, bytes));
     const uint64x2_t exponent = vandq_u64(vshlq_n_u64(k, 49), vdupq_n_u64(EXPONENT_FIELD));
-    return vreinterpretq_f64_u64(vaddq_u64(entry, exponent));
+    return vmulq_f64(vreinterpretq_f64_u64(vaddq_u64(entry, exponent)), p);
 }
 inline Mask narrow_mask(DoubleMask low, DoubleMask high) { return vcombine_u32(vmovn_u64(low), vmovn_u64(high)); }
 inline Mask at_most(Floats a, Floats b) { return vcleq_f32(a, b); }

@@ -304,55 +304,90 @@ SUBRF_LANES_TARGET inline void redupif_array(std::size_t n, const float *x, floa
 // e^x in double lanes for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND,
 // by its own steps rather than the scalar fast path's: those read two
 // tables of 240 and 128 entries, which only gathers reach, lane by lane;
-// these read one of eight entries, which a permutation of registers
-// reaches for every lane at once. Both are within FAST_PATH_ERROR of e^x,
-// so the rounding test gives the same float, or hands the lane on, either
-// way; every float through every path gives the scalar bits (the check's
-// sweep at stride 1).
+// these read a table of 2^EXP_TABLE_BITS entries, which the instruction
+// set reaches for every lane at once (a permutation of registers holding
+// eight; SSE2, with no variable permutation, none at all and a longer
+// polynomial). Both are within FAST_PATH_ERROR of e^x, so the rounding
+// test gives the same float, or hands the lane on, either way; every float
+// through every path gives the scalar bits (the check's sweep at stride 1).
 //
-// x = k ln2/8 + r: k = x 8/ln2 rounded to an integer by the addition and
-// subtraction of ROUND_TO_INTEGER, |k| <= 1732. k LN2_EIGHTH_HIGH is exact
-// (42 and 11 significant bits), and so is x less it: both are multiples of
-// 2^-45 where k is not 0 (x's last bit is at least 2^-28 there), and the
-// difference is below 2^-4.5. The low piece's product and the last
-// subtraction are rounded, which moves e^r by less than 2^-57.5 relative;
-// |r| <= ln2/16 + 2^-40.
+// With b = EXP_TABLE_BITS, x = k ln2/2^b + r: k = x 2^b/ln2 rounded to an
+// integer by the addition and subtraction of ROUND_TO_INTEGER, |k| <= 217
+// 2^b. k LN2_HIGH/2^b is exact (42 and 8 + b significant bits), and so is x
+// less it: both are multiples of 2^(-42-b) where k is not 0 (x's last bit
+// is at least 2^(-25-b) there, as |x| >= ln2/2^(b+1)), and the difference
+// is below 2^(-b-1.5). The low piece's product and the last subtraction
+// are rounded, which moves e^r by less than 2^(-55-b) relative; |r| <=
+// ln2/2^(b+1) + 2^-40.
 //
-// e^x = 2^(k >> 3) * 2^((k & 7)/8) * e^r: the entry of k & 7, its exponent
-// raised by k >> 3 in its bits (exact: the product lies in [2^-217, 2^130]),
-// times the Taylor polynomial of degree 7 for e^r, whose remainder is below
-// 2^-51.5. The polynomial is taken as its even part plus r times its odd
-// part, both in r^2, so that e^-r costs one subtraction more where the
-// pair needs both: the evaluation is within 2^-51.8 of the polynomial,
-// relative (its last addition's rounding, the even part's and r times the
-// odd part's; the steps in r^2 <= 2^-9 add less than 2^-60). With the
-// entry's rounding and the product's, the result is within 2^-50.1 of e^x,
-// relative; (e^x + e^-x)/2 within 2^-49.9.
-constexpr double ROUND_TO_INTEGER = 0x1.8p52;                  // 0x4338'0000'0000'0000
-constexpr double EIGHT_OVER_LN2 = 11.541560327111707;          // 0x4027'1547'652B'82FE
-constexpr double LN2_EIGHTH_HIGH = 0.08664339756998629;        // 0x3FB6'2E42'FEFA'3800
-constexpr double LN2_EIGHTH_LOW = 6.872403773385464e-15;       // 0x3CFE'F357'93C7'6730
+// e^x = 2^(k >> b) * 2^((k mod 2^b)/2^b) * e^r: the table's entry, its
+// exponent raised by k >> b in its bits (exact: the product lies in
+// [2^-217, 2^130]), times the Taylor polynomial for e^r. The polynomial is
+// taken as its even part plus r times its odd part, both in r^2, so that
+// e^-r costs one subtraction more where the pair needs both.
+// - b = 3: degree 7, remainder below 2^-51.4 relative; the evaluation is
+//   within 2^-51.8 of the polynomial, relative (its last addition's
+//   rounding, the even part's and r times the odd part's, the steps in
+//   r^2 <= 2^-9). With the entry's rounding and the product's, the result
+//   is within 2^-50.1 of e^x, relative; (e^x + e^-x)/2 within 2^-49.9.
+// - b = 0: degree 12 for |r| <= 0.347, remainder below 2^-51.4 relative;
+//   the evaluation (exp_taylor_parts_degree12) within 2^-50.7 (the same
+//   roundings, r^2 <= 0.121; the coefficients' own included); no entry,
+//   and the exponent is raised in the polynomial's bits, exactly. The
+//   result is within 2^-49.9 of e^x, relative; (e^x + e^-x)/2 within
+//   2^-49.8.
+// Each bound sums every operation's rounding, and every coefficient's,
+// times the largest value it reaches, over the least value of the result.
+constexpr double EXP_TABLE_SIZE = static_cast<double>(1 << EXP_TABLE_BITS);
+constexpr double ROUND_TO_INTEGER = 0x1.8p52;             // 0x4338'0000'0000'0000
+constexpr double ONE_OVER_LN2 = 1.4426950408889634;       // 0x3FF7'1547'652B'82FE
+constexpr double LN2_HIGH = 0.6931471805598903;           // 0x3FE6'2E42'FEFA'3800, 42 bits
+constexpr double LN2_LOW = 5.497923018708371e-14;         // 0x3D2E'F357'93C7'6730
 static_assert(std::bit_cast<std::uint64_t>(ROUND_TO_INTEGER) == 0x4338'0000'0000'0000);
-static_assert(std::bit_cast<std::uint64_t>(EIGHT_OVER_LN2) == 0x4027'1547'652B'82FE);
-static_assert(std::bit_cast<std::uint64_t>(LN2_EIGHTH_HIGH) == 0x3FB6'2E42'FEFA'3800);
-static_assert(std::bit_cast<std::uint64_t>(LN2_EIGHTH_LOW) == 0x3CFE'F357'93C7'6730);
+static_assert(std::bit_cast<std::uint64_t>(ONE_OVER_LN2) == 0x3FF7'1547'652B'82FE);
+static_assert(std::bit_cast<std::uint64_t>(LN2_HIGH) == 0x3FE6'2E42'FEFA'3800);
+static_assert(std::bit_cast<std::uint64_t>(LN2_LOW) == 0x3D2E'F357'93C7'6730);
+// Scaled by 2^b, exactly.
+constexpr double SCALE_OVER_LN2 = ONE_OVER_LN2 * EXP_TABLE_SIZE;
+constexpr double LN2_OVER_SCALE_HIGH = LN2_HIGH / EXP_TABLE_SIZE;
+constexpr double LN2_OVER_SCALE_LOW = LN2_LOW / EXP_TABLE_SIZE;
+static_assert(EXP_TABLE_BITS != 3 || std::bit_cast<std::uint64_t>(SCALE_OVER_LN2) == 0x4027'1547'652B'82FE);
+static_assert(EXP_TABLE_BITS != 3 || std::bit_cast<std::uint64_t>(LN2_OVER_SCALE_HIGH) == 0x3FB6'2E42'FEFA'3800);
+static_assert(EXP_TABLE_BITS != 3 || std::bit_cast<std::uint64_t>(LN2_OVER_SCALE_LOW) == 0x3CFE'F357'93C7'6730);
 
-// 1/n!, n = 2..7, each rounded to double: the even powers' and the odd ones'.
+// 1/n!, each rounded to double: the even powers' (n = 2..14) and the odd
+// ones' (n = 3..11). The polynomial of degree 7 takes the first three of
+// each; that of degree 12 all but 1/14!; cosh's of degree 14 the even ones.
 constexpr double EXP_TAYLOR_EVEN[] = {
     0.5,                    // 0x3FE0'0000'0000'0000, 1/2!
     0.041666666666666664,   // 0x3FA5'5555'5555'5555, 1/4!
     0.001388888888888889,   // 0x3F56'C16C'16C1'6C17, 1/6!
+    2.48015873015873e-05,   // 0x3EFA'01A0'1A01'A01A, 1/8!
+    2.755731922398589e-07,  // 0x3E92'7E4F'B778'9F5C, 1/10!
+    2.08767569878681e-09,   // 0x3E21'EED8'EFF8'D898, 1/12!
+    1.1470745597729725e-11, // 0x3DA9'3974'A8C0'7C9D, 1/14!
 };
 constexpr double EXP_TAYLOR_ODD[] = {
     0.16666666666666666,    // 0x3FC5'5555'5555'5555, 1/3!
     0.008333333333333333,   // 0x3F81'1111'1111'1111, 1/5!
     0.0001984126984126984,  // 0x3F2A'01A0'1A01'A01A, 1/7!
+    2.7557319223985893e-06, // 0x3EC7'1DE3'A556'C734, 1/9!
+    2.505210838544172e-08,  // 0x3E5A'E645'67F5'44E4, 1/11!
 };
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[1]) == 0x3FA5'5555'5555'5555);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[2]) == 0x3F56'C16C'16C1'6C17);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[3]) == 0x3EFA'01A0'1A01'A01A);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[4]) == 0x3E92'7E4F'B778'9F5C);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[5]) == 0x3E21'EED8'EFF8'D898);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[6]) == 0x3DA9'3974'A8C0'7C9D);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[0]) == 0x3FC5'5555'5555'5555);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[1]) == 0x3F81'1111'1111'1111);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[2]) == 0x3F2A'01A0'1A01'A01A);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[3]) == 0x3EC7'1DE3'A556'C734);
+static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[4]) == 0x3E5A'E645'67F5'44E4);
+static_assert(EXP_TABLE_BITS == 3 || EXP_TABLE_BITS == 0, "a polynomial is chosen for these tables alone");
+constexpr int DEGREE_7_TERMS = 3;  // of each part
+constexpr int COSH_TERMS = 7;
 
 // The reduction of one half's lanes: k as the bits of ROUND_TO_INTEGER + k
 // (the low 15 bits are k's, in two's complement), and r.
@@ -362,10 +397,10 @@ struct ExpReductionLanes {
 };
 
 SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_lanes(Doubles x) {
-    const Doubles shifted = add(multiply(x, splat_double(EIGHT_OVER_LN2)), splat_double(ROUND_TO_INTEGER));
+    const Doubles shifted = add(multiply(x, splat_double(SCALE_OVER_LN2)), splat_double(ROUND_TO_INTEGER));
     const Doubles k = subtract(shifted, splat_double(ROUND_TO_INTEGER));
-    const Doubles r = subtract(subtract(x, multiply(k, splat_double(LN2_EIGHTH_HIGH))),
-                               multiply(k, splat_double(LN2_EIGHTH_LOW)));
+    const Doubles r = subtract(subtract(x, multiply(k, splat_double(LN2_OVER_SCALE_HIGH))),
+                               multiply(k, splat_double(LN2_OVER_SCALE_LOW)));
     return {bits_of(shifted), r};
 }
 
@@ -376,29 +411,56 @@ SUBRF_LANES_TARGET inline Bits negated_k_bits(Bits k_bits) {
     return bits_of(subtract(splat_double(ROUND_TO_INTEGER), k));
 }
 
-// The Taylor polynomial's even part, 1 + r^2/2! + r^4/4! + r^6/6!, and r
-// times its odd part, r (1 + r^2/3! + r^4/5! + r^6/7!): e^r is their sum,
+// 1 + r^2 (c[0] + r^2 (c[1] + ... + r^2 c[terms - 1])), innermost first.
+SUBRF_LANES_TARGET inline Doubles series_in_r2(Doubles r2, const double *c, int terms) {
+    Doubles v = splat_double(c[terms - 1]);
+    for (int i = terms - 2; i >= 0; --i) v = add(splat_double(c[i]), multiply(r2, v));
+    return add(splat_double(1.0), multiply(r2, v));
+}
+
+// The Taylor polynomial's even part, 1 + r^2/2! + r^4/4! + ..., and r
+// times its odd part, r (1 + r^2/3! + r^4/5! + ...): e^r is their sum,
 // e^-r their difference.
 struct ExpTaylorParts {
     Doubles even;
     Doubles odd_times_r;
 };
 
+// c0 + r2 c1, for the parts of degree 12.
+SUBRF_LANES_TARGET inline Doubles pair_in_r2(Doubles r2, const double *c) {
+    return add(splat_double(c[0]), multiply(r2, splat_double(c[1])));
+}
+
+// The parts of degree 12 (b = 0) in r^2, r^4 and r^8: the same terms as
+// in r^2 step by step, in chains of four operations rather than twelve,
+// which serves lanes that wait on each result; the small terms are summed
+// first and 1 is added last, so that the evaluation's bound is that of the
+// steps in r^2 (the bound of exp_lanes).
+SUBRF_LANES_TARGET inline ExpTaylorParts exp_taylor_parts_degree12(Doubles r, Doubles r2) {
+    const Doubles r4 = multiply(r2, r2);
+    const Doubles r8 = multiply(r4, r4);
+    const double *e = EXP_TAYLOR_EVEN;
+    const double *o = EXP_TAYLOR_ODD;
+    const Doubles even_high = add(pair_in_r2(r2, e + 3), multiply(r4, splat_double(e[5])));
+    const Doubles even_rest = add(multiply(r4, pair_in_r2(r2, e + 1)), multiply(r8, even_high));
+    const Doubles even = add(splat_double(1.0), add(multiply(r2, splat_double(e[0])), even_rest));
+    const Doubles odd_rest = add(multiply(r4, pair_in_r2(r2, o + 1)), multiply(r8, pair_in_r2(r2, o + 3)));
+    const Doubles odd = add(splat_double(1.0), add(multiply(r2, splat_double(o[0])), odd_rest));
+    return {even, multiply(r, odd)};
+}
+
 SUBRF_LANES_TARGET inline ExpTaylorParts exp_taylor_parts(Doubles r) {
     const Doubles r2 = multiply(r, r);
-    Doubles even = add(splat_double(EXP_TAYLOR_EVEN[1]), multiply(r2, splat_double(EXP_TAYLOR_EVEN[2])));
-    even = add(splat_double(EXP_TAYLOR_EVEN[0]), multiply(r2, even));
-    even = add(splat_double(1.0), multiply(r2, even));
-    Doubles odd = add(splat_double(EXP_TAYLOR_ODD[1]), multiply(r2, splat_double(EXP_TAYLOR_ODD[2])));
-    odd = add(splat_double(EXP_TAYLOR_ODD[0]), multiply(r2, odd));
-    odd = add(splat_double(1.0), multiply(r2, odd));
+    if constexpr (EXP_TABLE_BITS == 0) return exp_taylor_parts_degree12(r, r2);
+    const Doubles even = series_in_r2(r2, EXP_TAYLOR_EVEN, DEGREE_7_TERMS);
+    const Doubles odd = series_in_r2(r2, EXP_TAYLOR_ODD, DEGREE_7_TERMS);
     return {even, multiply(r, odd)};
 }
 
 SUBRF_LANES_TARGET inline Doubles exp_lanes(Doubles x) {
     const ExpReductionLanes e = exp_reduce_lanes(x);
     const ExpTaylorParts p = exp_taylor_parts(e.r);
-    return multiply(exp2_eighths(e.k_bits), add(p.even, p.odd_times_r));
+    return times_exp2(e.k_bits, add(p.even, p.odd_times_r));
 }
 
 // sinh s for |s| <= SINH_POLYNOMIAL_LIMIT, as the scalar polynomial.
@@ -436,14 +498,26 @@ SUBRF_LANES_TARGET inline PairHalf exp_branch_half(Doubles a) {
     return {e, e, rounds_alike_lanes(e)};
 }
 
+// A block with every lane on the small branch, |x| <= CCHSH_SMALL_LIMIT:
+// no exponential, but cosh's own Taylor polynomial, 1 + x^2/2! + ... +
+// x^14/14!, in x^2 <= 1/4, and the sinh polynomial. Its remainder is below
+// 2^-60.0 and its evaluation within 2^-52.4 of it (each step's rounding
+// times the largest value it multiplies; cosh x >= 1): within 2^-52.3 of
+// cosh x, relative.
+SUBRF_LANES_TARGET inline PairHalf small_half(Doubles x) {
+    const Doubles cosh_x = series_in_r2(multiply(x, x), EXP_TAYLOR_EVEN, COSH_TERMS);
+    const Doubles sinh_x = sinh_polynomial_lanes(x);
+    return {cosh_x, sinh_x, both(rounds_alike_lanes(cosh_x), rounds_alike_lanes(sinh_x))};
+}
+
 // With some: e^|x| and e^-|x| where |x| <= CCHSH_SMALL_LIMIT (a is |x|
 // there), e^x elsewhere.
 SUBRF_LANES_TARGET inline PairHalf mixed_half(Doubles x, Doubles a) {
     const DoubleMask small = at_most(absolute(x), splat_double(CCHSH_SMALL_LIMIT));
     const ExpReductionLanes plus = exp_reduce_lanes(a);
     const ExpTaylorParts p = exp_taylor_parts(plus.r);
-    const Doubles e = multiply(exp2_eighths(plus.k_bits), add(p.even, p.odd_times_r));
-    const Doubles e_minus = multiply(exp2_eighths(negated_k_bits(plus.k_bits)), subtract(p.even, p.odd_times_r));
+    const Doubles e = times_exp2(plus.k_bits, add(p.even, p.odd_times_r));
+    const Doubles e_minus = times_exp2(negated_k_bits(plus.k_bits), subtract(p.even, p.odd_times_r));
     const Doubles cosh_small = multiply(splat_double(0.5), add(e, e_minus));
     const Doubles first = select(small, cosh_small, e);
     const Doubles second = sinh_polynomial_lanes(x);
@@ -463,15 +537,25 @@ SUBRF_LANES_TARGET inline PairHalf mixed_half(Doubles x, Doubles a) {
 // other, and 0 for a lane outside the exponential's reach (NaN included),
 // so that the tables are read within their bounds; that lane's results
 // are decided without it. Where no lane of the block is on the small
-// branch, e^-|x| and the polynomial are left out.
+// branch, e^-|x| and the polynomial are left out; where every lane is,
+// the exponential.
 SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
     const Floats magnitude = absolute(x);
     const Mask small = at_most(magnitude, splat(CCHSH_SMALL_LIMIT));
     const Mask exp_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(EXP_OVERFLOW_BOUND)));
+    const unsigned small_lanes = lane_bits(small);
+    constexpr unsigned ALL_LANES = (1u << LANES) - 1;
+    if (small_lanes == ALL_LANES) {
+        const PairHalf low = small_half(widen_low(x));
+        const PairHalf high = small_half(widen_high(x));
+        cosh_x = narrow(low.first, high.first);
+        sinh_x = narrow(low.second, high.second);
+        return ~lane_bits(narrow_mask(low.rounds_alike, high.rounds_alike)) & ALL_LANES;
+    }
     const Floats a = select(small, magnitude, select(exp_reach, x, splat(0.0f)));
     PairHalf low;
     PairHalf high;
-    if (lane_bits(small) == 0) {
+    if (small_lanes == 0) {
         low = exp_branch_half(widen_low(a));
         high = exp_branch_half(widen_high(a));
     } else {
@@ -492,7 +576,7 @@ SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats
     const Mask in_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
     const Mask decided = either(both(in_reach, narrow_mask(low.rounds_alike, high.rounds_alike)),
                                 either(overflows, underflows));
-    return ~lane_bits(decided) & ((1u << LANES) - 1);
+    return ~lane_bits(decided) & ALL_LANES;
 }
 
 // The lanes that cchshf_lanes leaves, by the scalar routine, out of the
