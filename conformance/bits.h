@@ -19,7 +19,10 @@ std::string bits_text(std::uint32_t bits);
 // A whole number in [min, max], digits only, as the command lines take
 // their counts.
 std::optional<unsigned long> parse_whole_number(const char *text, unsigned long min, unsigned long max);
-bool is_nan_bits(std::uint32_t bits);
+constexpr bool is_nan_bits(std::uint32_t bits) { return (bits & 0x7FFF'FFFF) > 0x7F80'0000; }
+
+// The quiet NaN that stands for every NaN result in a digest.
+constexpr std::uint32_t QUIET_NAN = 0x7FC0'0000;
 
 // The same result: identical bits, except that any NaN matches any NaN
 // (payloads and signs of NaNs are not part of the results). +0 and -0

@@ -38,10 +38,6 @@ namespace subrf_conformance {
 std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
 float float_of(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
-bool is_nan_bits(std::uint32_t bits) {
-    return (bits & 0x7FFF'FFFF) > 0x7F80'0000;
-}
-
 std::string bits_text(std::uint32_t bits) {
     char text[48];
     std::snprintf(text, sizeof text, "%.9g [0x%08X]", static_cast<double>(float_of(bits)), bits);
@@ -74,7 +70,6 @@ std::uint32_t ulps_apart(std::uint32_t a, std::uint32_t b) {
 
 namespace {
 
-constexpr std::uint32_t QUIET_NAN = 0x7FC0'0000;
 constexpr std::uint32_t PLUS_INF = 0x7F80'0000;
 constexpr std::uint32_t MINUS_INF = 0xFF80'0000;
 
@@ -403,9 +398,10 @@ std::optional<std::uint64_t> expected_redupif_digest(std::uint32_t stride) {
 
 namespace {
 
-// Functions of a block of floats: one result for each, or _cchshf's two.
-using RedupifArray = std::function<void(std::span<const float> x, std::span<float> result)>;
-using CchshfArray = std::function<void(std::span<const float> x, std::span<float> cosh_x, std::span<float> sinh_x)>;
+// Functions of a block of floats: one result for each, or a pair, as
+// _cchshf's.
+using ResultArray = std::function<void(std::span<const float> x, std::span<float> result)>;
+using PairArray = std::function<void(std::span<const float> x, std::span<float> cosh_x, std::span<float> sinh_x)>;
 
 // A block of the sweep's inputs, x and x | 0x8000'0000 at each position,
 // through an array entry point: its share of the digest. The outputs go
@@ -416,7 +412,7 @@ struct ArrayOutputs {
 };
 using ArrayBlockDigest = std::function<std::uint64_t(std::span<const float> x, ArrayOutputs &out)>;
 
-ArrayBlockDigest redupif_array_digest(RedupifArray redupif) {
+ArrayBlockDigest result_digest(ResultArray redupif) {
     return [redupif](std::span<const float> x, ArrayOutputs &out) {
         const std::span<float> r(out.first.data(), x.size());
         redupif(x, r);
@@ -424,7 +420,7 @@ ArrayBlockDigest redupif_array_digest(RedupifArray redupif) {
     };
 }
 
-ArrayBlockDigest cchshf_array_digest(CchshfArray cchshf) {
+ArrayBlockDigest pair_digest(PairArray cchshf) {
     return [cchshf](std::span<const float> x, ArrayOutputs &out) {
         const std::span<float> cosh_x(out.first.data(), x.size());
         const std::span<float> sinh_x(out.second.data(), x.size());
@@ -467,10 +463,10 @@ std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, const A
 std::uint64_t sweep_function_digest(std::uint32_t stride, unsigned threads, float (*f)(float),
                                     const Progress &progress) {
     if (stride == 0) stride = 1;
-    const RedupifArray each = [f](std::span<const float> x, std::span<float> r) {
+    const ResultArray each = [f](std::span<const float> x, std::span<float> r) {
         for (std::size_t i = 0; i < x.size(); ++i) r[i] = f(x[i]);
     };
-    return sweep_array_digest(stride, threads, redupif_array_digest(each), progress);
+    return sweep_array_digest(stride, threads, result_digest(each), progress);
 }
 
 bool cchshf_follows_platform() { return SUBRF_HOST_LIBM != 0; }
@@ -563,11 +559,11 @@ SweepFinding sweep_cchshf_finding(const CheckOptions &options) {
         f.pass = true;
         return f;
     }
-    const CchshfArray each = [](std::span<const float> x, std::span<float> c, std::span<float> s) {
+    const PairArray each = [](std::span<const float> x, std::span<float> c, std::span<float> s) {
         for (std::size_t i = 0; i < x.size(); ++i) _cchshf(x[i], &c[i], &s[i]);
     };
     f.digest = sweep_array_digest(options.stride == 0 ? 1 : options.stride, options.threads,
-                                  cchshf_array_digest(each), progress_bar(options.progress, "cchshf "));
+                                  pair_digest(each), progress_bar(options.progress, "cchshf "));
     clear_progress_bar(options.progress);
     f.pass = f.expected_digest == f.digest;
     return f;
@@ -663,8 +659,8 @@ namespace {
 // or a vector variant a vector at a time, which has no _ctansf and only
 // one of the others.
 struct ArrayFunctions {
-    RedupifArray redupif;  // empty where not checked
-    CchshfArray cchshf;
+    ResultArray redupif;  // empty where not checked
+    PairArray cchshf;
     bool ctansf = false;  // the entry point's
 };
 
@@ -686,7 +682,7 @@ ArrayFunctions through_variant(const VectorVariant &v) {
 }
 
 // The known cases through the array functions, as findings.
-void redupif_array_cases(const RedupifArray &redupif, std::vector<CaseFinding> &findings) {
+void redupif_array_cases(const ResultArray &redupif, std::vector<CaseFinding> &findings) {
     std::vector<float> x;
     for (const RedupifCase &c : redupif_cases()) x.push_back(float_of(c.x));
     std::vector<float> r(x.size());
@@ -718,7 +714,7 @@ void ctansf_array_cases(std::vector<CaseFinding> &findings) {
     }
 }
 
-void cchshf_array_cases(const CchshfArray &cchshf, std::vector<CaseFinding> &findings) {
+void cchshf_array_cases(const PairArray &cchshf, std::vector<CaseFinding> &findings) {
     std::vector<float> x;
     for (const CchshfCase &c : cchshf_cases()) x.push_back(float_of(c.x));
     std::vector<float> cosh_x(x.size());
@@ -844,9 +840,9 @@ void check_array_functions(ArrayPathFinding &finding, const ArrayFunctions &arra
         std::optional<std::uint64_t> expected;
         bool follows_platform;
     } sweeps[] = {
-        {"redupif", arrays.redupif ? redupif_array_digest(arrays.redupif) : nullptr, expected_redupif_digest(stride),
+        {"redupif", arrays.redupif ? result_digest(arrays.redupif) : nullptr, expected_redupif_digest(stride),
          false},
-        {"cchshf", arrays.cchshf ? cchshf_array_digest(arrays.cchshf) : nullptr, expected_cchshf_digest(stride),
+        {"cchshf", arrays.cchshf ? pair_digest(arrays.cchshf) : nullptr, expected_cchshf_digest(stride),
          cchshf_follows_platform()},
     };
     for (const auto &sweep : sweeps) {

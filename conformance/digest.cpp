@@ -12,8 +12,6 @@ namespace subrf_conformance {
 
 namespace {
 
-constexpr std::uint32_t QUIET_NAN_BITS = 0x7FC0'0000;
-
 // A strong 64-bit mix, so that the digest's sum over inputs cannot cancel
 // out a changed result.
 [[gnu::always_inline]] inline std::uint64_t splitmix64(std::uint64_t z) {
@@ -26,7 +24,7 @@ constexpr std::uint32_t QUIET_NAN_BITS = 0x7FC0'0000;
 // Every NaN result counts as the one quiet NaN: a NaN's sign and payload
 // are the platform's.
 [[gnu::always_inline]] inline std::uint64_t term_of(std::uint32_t x, std::uint32_t result) {
-    if ((result & 0x7FFF'FFFF) > 0x7F80'0000) result = QUIET_NAN_BITS;
+    if (is_nan_bits(result)) result = QUIET_NAN;
     return splitmix64((std::uint64_t{x} << 32) | result);
 }
 
