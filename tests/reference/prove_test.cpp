@@ -151,6 +151,9 @@ TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
     budget.a_targeted = 16;
     budget.first_period_stride = 1 << 20;
     budget.a_against_worst_b = 256;
+    budget.poles_per_worst_b = 16;
+    budget.above_power_every = 16;
+    budget.a_above_powers = 64;
     budget.line_stride = 65'537;
     int points = 0;
     for (const auto &s : subrf_accuracy::search_ctansf(budget, 4)) {
