@@ -105,6 +105,13 @@ struct SearchBudget {
     // to powers of two (with a stride of 1, every float).
     std::uint32_t first_period_stride = 1;
     std::uint32_t a_against_worst_b = 1 << 21;   // a drawn against each of the scan's worst b
+    std::uint32_t poles_per_worst_b = 1 << 15;   // far poles at which each worst b is tried
+    // The a whose reduced |x| lies within this many floats above a power of
+    // two, every one, and (below |b| = 0.5 and near the poles) this many
+    // drawn from those up to a sixteenth above, each with its b sought next
+    // to the powers.
+    std::uint32_t above_power_every = 1 << 14;
+    std::uint32_t a_above_powers = 1 << 20;
     // The line is one-dimensional: with a stride of 1 every float of a is
     // tried ("every float"); a larger stride tries every stride-th.
     std::uint32_t line_stride = 1;

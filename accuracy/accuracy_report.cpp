@@ -176,17 +176,20 @@ void print_bounds(std::FILE *out, const subrf_accuracy::SearchBudget &budget, un
     const auto start = std::chrono::steady_clock::now();
     const auto rows = subrf_accuracy::measure_bounds(budget, threads, progress_stream());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char timing[768];
+    char timing[1024];
     std::snprintf(timing, sizeof timing,
                   "Measured in %.0f s on %u threads; the search: %llu starts a region and a quarter as many "
                   "beyond pi/2, %u floats of b scanned a band and %u at the farthest a, %u b next to powers of "
                   "two, %u a whose b is next to them, and so a at a stride of %u floats over 0.25 <= a <= pi below "
-                  "|b| = 0.5 and near the pole at pi/2, %u a against each of the scan's worst b, sweeps of %u "
-                  "floats of a and %u of b each side, seed 0x%llX; the lines: every float of a.",
+                  "|b| = 0.5 and near the pole at pi/2, every a whose reduced |x| lies within %u floats above a "
+                  "power of two and %u more up to a sixteenth above below |b| = 0.5 and near the poles, %u a "
+                  "against each of the scan's worst b, the worst b at %u far poles, sweeps of %u floats of a and "
+                  "%u of b each side, each part from a stream of its own, seed 0x%llX; the lines: every float of a.",
                   seconds, subrf_conformance::sweep_threads(threads), static_cast<unsigned long long>(budget.starts),
                   budget.b_scan_points, budget.b_scan_every, budget.b_targeted, budget.a_targeted,
-                  budget.first_period_stride, budget.a_against_worst_b, budget.a_sweep_half_width, budget.b_sweep_half_width,
-                  static_cast<unsigned long long>(budget.seed));
+                  budget.first_period_stride, budget.above_power_every, budget.a_above_powers,
+                  budget.a_against_worst_b, budget.poles_per_worst_b, budget.a_sweep_half_width,
+                  budget.b_sweep_half_width, static_cast<unsigned long long>(budget.seed));
     subrf_accuracy::write_bounds(
         out,
         {"SPDX-License-Identifier: MIT",

@@ -289,6 +289,9 @@ struct Evaluation {
     double ulps = 0.0;
     int stop_terms = 0;
     double powers = 0.0, factorials = 0.0, roundings = 0.0, tail = 0.0, reduction = 0.0;
+    // Of the roundings, what the divisions by the factorials are charged, in
+    // the function's own units (not ulps).
+    double divisions = 0.0;
 };
 
 // |x - x*| over the box: reduction_ulps in the spacing of x_hi's binade,
@@ -309,7 +312,7 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
                     float x_hi, float y_lo, float y_hi) {
     if (x_hi <= TINY_CORNER && y_hi <= TINY_CORNER) {
         const double corner = domain.line ? TINY_CORNER_LINE_BOUND : TINY_CORNER_BOUND;
-        return {corner, 2, 0, 0, corner, 0, 0};
+        return {corner, 2, 0, 0, corner, 0, 0, 0};
     }
     const double xh = static_cast<double>(x_hi);
 
@@ -326,7 +329,7 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
     const double x_square = px.exact[1].hi;
     const double y_square = py.exact[1].hi;
     Interval powers_part, factorials_part, exact_sum, computed_sum;
-    double roundings = 0.0;
+    double roundings = 0.0, divisions = 0.0;
     Evaluation worst;
     auto consider = [&](int terms, const Interval *rule_sum, double y_power_error, double x_power_error) {
         const int next = terms + 1;
@@ -357,7 +360,8 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
                      up_div(magnitude(factorials_part), unit),
                      up_div(roundings, unit),
                      up_div(magnitude(tail), unit),
-                     up_div(reduction, unit)};
+                     up_div(reduction, unit),
+                     divisions};
     };
 
     for (int n = 1; n <= c.terms; ++n) {
@@ -400,6 +404,7 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
         powers_part = add(powers_part, scale(power_error, fact));
         factorials_part = add(factorials_part, multiply(numerator, c.factorial_error[n]));
         roundings = up_add(up_add(up_add(roundings, up_div(add_error, fact)), divide_error), sum_error);
+        divisions = up_add(divisions, divide_error);
         exact_sum = add(exact_sum, multiply(numerator, c.inverse_factorial[n]));
         const Interval error = add(powers_part, factorials_part);
         computed_sum = {dn_sub(dn_add(exact_sum.lo, error.lo), roundings),
@@ -462,7 +467,7 @@ Evaluation evaluate_point(const SeriesModel &model, const Constants &c, float x,
     const double x_star_lo = std::max(0.0, dn_sub(xd, reduction_error));
     const double unit = spacing_at_least(function_lower_bound(c, x_star_lo, static_cast<double>(y)));
     const double reduction = up_mul(reduction_error, sine_max_over(x_star_lo, up_add(xd, reduction_error)));
-    if (!std::isfinite(computed)) return {INFINITY, 0, 0, 0, INFINITY, 0, 0};
+    if (!std::isfinite(computed)) return {INFINITY, 0, 0, 0, INFINITY, 0, 0, 0};
     mpfr_t f, s, e;
     mpfr_inits2(160, f, s, e, static_cast<mpfr_ptr>(nullptr));
     double distance = 0.0;
@@ -488,7 +493,7 @@ Evaluation evaluate_point(const SeriesModel &model, const Constants &c, float x,
     // The 160-bit difference may have been rounded down by 2^-159 relative.
     distance = up_mul(distance, 1.0 + 0x1p-150);
     const double total = up_add(distance, reduction);
-    return {up_div(total, unit), 0, 0, 0, up_div(distance, unit), 0, up_div(reduction, unit)};
+    return {up_div(total, unit), 0, 0, 0, up_div(distance, unit), 0, up_div(reduction, unit), 0};
 }
 
 struct Box {
@@ -818,7 +823,7 @@ ProvenDomain prove_domain(const ProofDomain &domain, const SeriesModel &model, c
         if (scanned <= proven) break;
         if (refined_cells == budget.refined_cells) {
             proven = scanned;  // the largest unrefined cell's bound stands
-            worst = {0, 0, cells[index].first, cells[index].second, {scanned, 0, 0, 0, 0, 0, 0}};
+            worst = {0, 0, cells[index].first, cells[index].second, {scanned, 0, 0, 0, 0, 0, 0, 0}};
             break;
         }
         ++refined_cells;
@@ -860,6 +865,13 @@ double analysed_bound(const ProofDomain &domain, const SeriesModel &model, const
                       float x_hi, float y_lo, float y_hi) {
     const UpwardRounding upward;
     return evaluate(domain, constants_of(model, facts), x_lo, x_hi, y_lo, y_hi).ulps;
+}
+
+AnalysedShares analysed_shares(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts,
+                               float x_lo, float x_hi, float y_lo, float y_hi) {
+    const UpwardRounding upward;
+    const Evaluation e = evaluate(domain, constants_of(model, facts), x_lo, x_hi, y_lo, y_hi);
+    return {e.ulps, e.stop_terms, e.divisions};
 }
 
 double point_bound(const SeriesModel &model, const ReductionFacts &facts, float x, float y) {

@@ -106,6 +106,17 @@ ProvenDomain prove_domain(const ProofDomain &domain, const SeriesModel &model, c
 double analysed_bound(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts, float x_lo,
                       float x_hi, float y_lo, float y_hi);
 
+// The same, with what it is made of that the tests measure: the terms
+// summed at the stop that gives the bound, and the error charged to the
+// divisions of those terms by their factorials (in the function's units).
+struct AnalysedShares {
+    double ulps = 0.0;
+    int stop_terms = 0;
+    double divisions = 0.0;
+};
+AnalysedShares analysed_shares(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts,
+                               float x_lo, float x_hi, float y_lo, float y_hi);
+
 // The proof's evaluation at a single (x, y), where the computed sum is
 // known: for the tests, which hold it to measured errors.
 double point_bound(const SeriesModel &model, const ReductionFacts &facts, float x, float y);

@@ -6,12 +6,18 @@
 // a of the largest reduced x; for many b, the a whose true value lies just
 // below a power of two; for many a (below |b| = 0.5 and next to the pole
 // at pi/2, every a from 0.25 to pi), the b whose true value lies just below
-// a power of two; from the worst starts and the worst of the scan, a
+// a power of two, and the same for every a whose reduced |x| lies just
+// above a power of two (and, below |b| = 0.5 and near the poles, for many
+// a a little further above); the scan's worst b against many a, and near
+// the far poles the worst b at many poles; from the worst starts and the
+// worst of the scan, a
 // local search that steps to neighbours at shrinking distances in ulps of
 // each argument while the error grows, sweeps of every float of b and then
 // of a around the worst point with the other held, again while they find
 // worse, and the local search once more; from the worst next to powers of
-// two, the local search alone. The error is the README's: ulps of the float spacing
+// two, the local search alone. Each part draws from a stream of its own
+// and keeps its own worst points, so that no part's budget changes what
+// another finds. The error is the README's: ulps of the float spacing
 // at the true value of the function the series stands for at the float
 // inputs.
 //
@@ -187,6 +193,34 @@ const std::vector<float> &beyond_half_pi_pool() {
     return pool;
 }
 
+// The a whose reduced |x| lies just above a power of two, from pi to the
+// reach: the reduction's error, half a float of x, is then largest against
+// x itself and so against the value, and the worst inputs near the poles
+// (|x| just above 2^-3) and for |b| <= 0.25 (just above 1) sit there.
+// Each |x| from 2^ABOVE_POWER_LOWEST to 1 within a sixteenth of its power
+// above it (ABOVE_POWER_FLOATS floats), with how many floats above.
+constexpr int ABOVE_POWER_LOWEST = -8;
+constexpr std::uint32_t ABOVE_POWER_FLOATS = 1 << 19;
+struct AbovePower {
+    float a;
+    std::uint32_t floats_above;
+};
+const std::vector<AbovePower> &above_power_pool() {
+    static const std::vector<AbovePower> pool = [] {
+        std::vector<AbovePower> out;
+        for (std::uint32_t bits = std::bit_cast<std::uint32_t>(static_cast<float>(PI));
+             bits <= std::bit_cast<std::uint32_t>(REDUCTION_REACH); ++bits) {
+            const float a = std::bit_cast<float>(bits);
+            const std::uint32_t x = std::bit_cast<std::uint32_t>(std::fabs(_redupif(a + a)));
+            const int exponent = static_cast<int>(x >> 23) - 127;
+            if (exponent >= ABOVE_POWER_LOWEST && exponent <= 0 && (x & 0x7F'FFFF) < ABOVE_POWER_FLOATS)
+                out.push_back({a, x & 0x7F'FFFF});
+        }
+        return out;
+    }();
+    return pool;
+}
+
 // Half of a over the first period, where the multiples are 0, 1 and 2;
 // half over every binade up to the reach.
 float draw_a(std::mt19937_64 &g) {
@@ -344,7 +378,14 @@ constexpr int TARGET_BELOW = 96;  // floats of a on the side where the value is 
 constexpr int TARGET_ABOVE = 16;
 constexpr std::size_t TARGET_FAR_A = 24;  // a beyond pi/2 with |x| nearest the target, each side
 
-Point near_powers_of_two(const TangentRegion &r, float b, std::uint64_t *evaluations) {
+std::vector<double> region_multiples(const TangentRegion &r) {
+    // 0 to 3 for a band, the region's poles' near the poles.
+    if (r.kind == Kind::pole) return {2.0 * r.k_lo + 1, 2.0 * r.k_lo + 3, 2.0 * r.k_hi + 1};
+    return {0, 1, 2, 3};
+}
+
+Point near_powers_of_two(const TangentRegion &r, float b, const std::vector<double> &multiples,
+                         std::uint64_t *evaluations) {
     Point best{0.0f, b, -1.0};
     const double y = 2.0 * static_cast<double>(b);
     const double c = std::cosh(y);
@@ -359,9 +400,6 @@ Point near_powers_of_two(const TangentRegion &r, float b, std::uint64_t *evaluat
             if (p.error > best.error) best = p;
         }
     };
-    // The multiples near the region: 0 to 3 for a band, the region's poles'.
-    std::vector<double> multiples = {0, 1, 2, 3};
-    if (r.kind == Kind::pole) multiples = {2.0 * r.k_lo + 1, 2.0 * r.k_lo + 3, 2.0 * r.k_hi + 1};
     // The largest reduced |x| of the region.
     const double x_reach = r.kind == Kind::pole ? 2 * POLE_HALF_WIDTH
                                                 : static_cast<double>(std::fabs(_redupif(pool.front() + pool.front())));
@@ -431,11 +469,20 @@ Point b_below_powers_of_two(const TangentRegion &r, float a, std::uint64_t *eval
     return best;
 }
 
-// A b that is bad for the few a it was scanned with, against many more.
+// A b that is bad for the few a it was scanned with, against many more:
+// in a band every a beyond pi/2, and drawn ones.
 Point against_many_a(const TangentRegion &r, float b, std::uint32_t draws, std::mt19937_64 &g,
                      std::uint64_t *evaluations) {
     Point best{0.0f, b, -1.0};
     const auto &pool = beyond_half_pi_pool();
+    if (r.kind == Kind::band)
+        for (float a : pool) {
+            Point p{a, b, 0.0};
+            if (!contains(r, p.a, p.b)) continue;
+            p.error = screened_error(p.a, p.b);
+            ++*evaluations;
+            if (p.error > best.error) best = p;
+        }
     std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
     for (std::uint32_t i = 0; i < draws; ++i) {
         Point p{(i & 3) == 0 && r.kind == Kind::band ? pool[pick(g)] : draw(r, g).a, b, 0.0};
@@ -445,6 +492,36 @@ Point against_many_a(const TangentRegion &r, float b, std::uint32_t draws, std::
         if (p.error > best.error) best = p;
     }
     return best;
+}
+
+// Near the far poles a step of a moves x by many of its own floats, so
+// that each pole offers other x next to each power of two: for this b, the
+// a next to each power at `poles` poles spread evenly in the logarithm of
+// k over the region's.
+Point b_at_many_poles(const TangentRegion &r, float b, std::uint32_t poles, std::uint64_t *evaluations) {
+    Point best{0.0f, b, -1.0};
+    const double lo = std::log(static_cast<double>(r.k_lo)), hi = std::log(r.k_hi + 1.0);
+    double last_k = -1.0;
+    for (std::uint32_t j = 0; j < poles; ++j) {
+        const double k = std::floor(std::exp(lo + (hi - lo) * (j + 0.5) / poles));
+        if (k == last_k || k > r.k_hi) continue;
+        last_k = k;
+        const Point t = near_powers_of_two(r, b, {2.0 * k + 1}, evaluations);
+        if (t.error > best.error) best = t;
+    }
+    return best;
+}
+
+// Each part of the search draws from a stream of its own, so that the
+// budget of one part cannot change what another finds.
+constexpr std::uint64_t STARTS_STREAM = 0;
+constexpr std::uint64_t FAR_STARTS_STREAM = 0xFA4'0000'0000;
+constexpr std::uint64_t A_TARGETED_STREAM = 0x7A6'0000'0000;
+constexpr std::uint64_t ABOVE_POWERS_STREAM = 0xAB0'0000'0000;
+constexpr std::uint64_t AGAINST_STREAM = 0xA6A'0000'0000;  // plus the index of the b
+
+std::mt19937_64 stream(const SearchBudget &budget, std::size_t region, std::uint64_t part) {
+    return std::mt19937_64(budget.seed ^ (std::uint64_t{region} << 48) ^ part);
 }
 
 // The line, one-dimensional: every stride-th float of a, the worst few by
@@ -474,6 +551,9 @@ constexpr int SWEEP_ROUNDS = 3;
 // the b of the scan at the farthest a refined.
 constexpr std::size_t TARGETED_CLIMBS = 16;
 constexpr std::size_t REFINED_FAR_SCANNED = 4;
+// The distinct b of the worst points next to powers of two that are tried
+// at many far poles.
+constexpr std::size_t FAR_POLE_B = 4;
 
 Point refine(const TangentRegion &r, Point p, const SearchBudget &budget, std::uint64_t *evaluations) {
     p = climb(r, p, evaluations);
@@ -487,7 +567,7 @@ Point refine(const TangentRegion &r, Point p, const SearchBudget &budget, std::u
 }
 
 SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchBudget &budget) {
-    std::mt19937_64 g(budget.seed ^ (std::uint64_t{index} << 48));
+    std::mt19937_64 g = stream(budget, index, STARTS_STREAM);
     std::uint64_t evaluations = 0;
     if (r.kind == Kind::line) {
         std::vector<Point> kept;
@@ -515,8 +595,15 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
             break;
         }
     }
-    std::vector<Point> targeted;
-    std::vector<Point> targeted_b;  // the b next to powers of two, and the worst b against many a
+    // The worst points of each part, kept apart so that no part crowds
+    // another's out of the climbs.
+    std::vector<Point> targeted;      // for many b, the a next to powers of two
+    std::vector<Point> targeted_b;    // for many a, the b next to powers of two
+    std::vector<Point> first_period;  // the same for every a of the first period
+    std::vector<Point> above_powers;  // and for every a whose |x| lies just above a power of two
+    std::vector<Point> above_powers_wide;  // and for many a whose |x| lies above one by a little more
+    std::vector<Point> against;       // the scan's worst b against many a
+    std::vector<Point> far_poles;     // the worst b at many poles
     std::vector<Point> far_starts;
     if (r.kind != Kind::line) {
         std::vector<float> held;
@@ -527,7 +614,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
             // A quarter as many starts again with a drawn from the a beyond
             // pi/2, from a stream of their own, and the scan of every b at the
             // farthest a: the search above stays as it was, this adds to it.
-            std::mt19937_64 far_g(budget.seed ^ (std::uint64_t{index} << 48) ^ 0xFA4'0000'0000);
+            std::mt19937_64 far_g = stream(budget, index, FAR_STARTS_STREAM);
             const auto &pool = beyond_half_pi_pool();
             std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
             for (std::uint64_t s = 0; s < budget.starts / 4; ++s) {
@@ -544,7 +631,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
         // powers of two; the worst few of those are climbed from.
         for (const std::vector<Point> *points : {&worst_starts, &far_starts, &scanned, &scanned_far})
             for (const Point &p : *points) {
-                const Point t = near_powers_of_two(r, p.b, &evaluations);
+                const Point t = near_powers_of_two(r, p.b, region_multiples(r), &evaluations);
                 if (t.error >= 0.0) keep_if_among_worst(targeted, t, TARGETED_CLIMBS);
             }
         const bool band = r.kind == Kind::band;
@@ -552,12 +639,12 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
         const std::uint32_t hi = std::bit_cast<std::uint32_t>(static_cast<float>(band ? r.b_hi : POLE_B));
         const std::uint32_t stride = std::max<std::uint32_t>(1, (hi - lo) / budget.b_targeted);
         for (std::uint32_t bits = lo + stride / 2; bits <= hi && bits >= lo; bits += stride) {
-            const Point t = near_powers_of_two(r, std::bit_cast<float>(bits), &evaluations);
+            const Point t = near_powers_of_two(r, std::bit_cast<float>(bits), region_multiples(r), &evaluations);
             if (t.error >= 0.0) keep_if_among_worst(targeted, t, TARGETED_CLIMBS);
         }
         // For many a, the b next to the powers of two; and the scan's worst
         // b against many a. Each from a stream of its own.
-        std::mt19937_64 target_g(budget.seed ^ (std::uint64_t{index} << 48) ^ 0x7A6'0000'0000);
+        std::mt19937_64 target_g = stream(budget, index, A_TARGETED_STREAM);
         for (std::uint32_t i = 0; i < budget.a_targeted; ++i) {
             const float a = i < worst_starts.size() ? worst_starts[i].a
                             : i < worst_starts.size() + far_starts.size() ? far_starts[i - worst_starts.size()].a
@@ -579,14 +666,50 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
                 const float a = std::bit_cast<float>(bits);
                 if (odd_multiple(a) != r.odd) continue;
                 const Point t = b_below_powers_of_two(r, a, &evaluations);
-                if (t.error >= 0.0) keep_if_among_worst(targeted_b, t, TARGETED_CLIMBS);
+                if (t.error >= 0.0) keep_if_among_worst(first_period, t, TARGETED_CLIMBS);
             }
         }
+        // Every a whose reduced |x| lies just above a power of two, each
+        // with its b sought next to the powers of the value.
+        auto of_region = [&](float a) { return odd_multiple(a) == r.odd && (r.kind == Kind::band || in_pole(r, a, 0.0)); };
+        std::vector<float> wide;
+        for (const AbovePower &p : above_power_pool()) {
+            if (!of_region(p.a)) continue;
+            if (p.floats_above >= budget.above_power_every) {
+                wide.push_back(p.a);
+                continue;
+            }
+            const Point t = b_below_powers_of_two(r, p.a, &evaluations);
+            if (t.error >= 0.0) keep_if_among_worst(above_powers, t, TARGETED_CLIMBS);
+        }
+        if (r.kind == Kind::pole || r.b_hi <= FIRST_PERIOD_B) {
+            std::mt19937_64 wide_g = stream(budget, index, ABOVE_POWERS_STREAM);
+            for (std::uint32_t i = 0; i < budget.a_above_powers && !wide.empty(); ++i) {
+                const float a = wide[std::uniform_int_distribution<std::size_t>(0, wide.size() - 1)(wide_g)];
+                const Point t = b_below_powers_of_two(r, a, &evaluations);
+                if (t.error >= 0.0) keep_if_among_worst(above_powers_wide, t, TARGETED_CLIMBS);
+            }
+        }
+        std::uint64_t against_index = 0;
         for (const std::vector<Point> *points : {&scanned, &scanned_far})
             for (std::size_t i = 0; i < std::min<std::size_t>(points->size(), 2); ++i) {
-                const Point t = against_many_a(r, (*points)[i].b, budget.a_against_worst_b, target_g, &evaluations);
-                if (t.error >= 0.0) keep_if_among_worst(targeted_b, t, TARGETED_CLIMBS);
+                std::mt19937_64 against_g = stream(budget, index, AGAINST_STREAM + against_index++);
+                const Point t = against_many_a(r, (*points)[i].b, budget.a_against_worst_b, against_g, &evaluations);
+                if (t.error >= 0.0) keep_if_among_worst(against, t);
             }
+        // Near the far poles, the b of the worst points next to powers of
+        // two, each at many poles.
+        if (r.kind == Kind::pole && r.k_hi > r.k_lo) {
+            std::vector<float> worst_b;
+            for (const std::vector<Point> *points : {&targeted, &targeted_b})
+                for (const Point &p : *points)
+                    if (worst_b.size() < FAR_POLE_B && std::find(worst_b.begin(), worst_b.end(), p.b) == worst_b.end())
+                        worst_b.push_back(p.b);
+            for (float b : worst_b) {
+                const Point t = b_at_many_poles(r, b, budget.poles_per_worst_b, &evaluations);
+                if (t.error >= 0.0) keep_if_among_worst(far_poles, t, TARGETED_CLIMBS);
+            }
+        }
         for (std::size_t i = 0; i < std::min(scanned.size(), REFINED_STARTS); ++i) worst_starts.push_back(scanned[i]);
         for (std::size_t i = 0; i < std::min(scanned_far.size(), REFINED_FAR_SCANNED); ++i)
             far_starts.push_back(scanned_far[i]);
@@ -596,8 +719,9 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     // of those next to powers of two; the other half is climbed from.
     std::vector<Point> refined = worst_starts;
     refined.insert(refined.end(), far_starts.begin(), far_starts.end());
+    refined.insert(refined.end(), against.begin(), against.end());
     std::vector<Point> climbed;
-    for (const std::vector<Point> *points : {&targeted, &targeted_b})
+    for (const std::vector<Point> *points : {&targeted, &targeted_b, &first_period, &above_powers, &above_powers_wide, &far_poles})
         for (std::size_t i = 0; i < points->size(); ++i)
             (i < TARGETED_CLIMBS / 2 ? refined : climbed).push_back((*points)[i]);
     Point best;

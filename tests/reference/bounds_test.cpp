@@ -121,6 +121,9 @@ TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
     budget.a_targeted = 16;
     budget.first_period_stride = 1 << 20;
     budget.a_against_worst_b = 256;
+    budget.poles_per_worst_b = 16;
+    budget.above_power_every = 16;
+    budget.a_above_powers = 64;
     budget.line_stride = 65'537;
     const auto one = subrf_accuracy::search_ctansf(budget, 1);
     const auto several = subrf_accuracy::search_ctansf(budget, 4);

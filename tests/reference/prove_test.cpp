@@ -151,6 +151,9 @@ TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
     budget.a_targeted = 16;
     budget.first_period_stride = 1 << 20;
     budget.a_against_worst_b = 256;
+    budget.poles_per_worst_b = 16;
+    budget.above_power_every = 16;
+    budget.a_above_powers = 64;
     budget.line_stride = 65'537;
     int points = 0;
     for (const auto &s : subrf_accuracy::search_ctansf(budget, 4)) {
@@ -386,6 +389,70 @@ TEST(Prove, TheUnitIsTakenBelowTheTrueValueWhereTheReductionCrossesAPowerOfTwo) 
     }
     EXPECT_GT(inputs, 50);
     // Some input comes near its bound, so that a bound of half as much fails.
+    EXPECT_GT(closest, 0.55);
+}
+
+// The divisions of the terms by their factorials round: at each input the
+// analysis over its own box charges them at least the rounding errors the
+// loop makes there, measured exactly (the remainder numerator - fact * q of
+// two floats is a double), over the terms summed at the stop that gives
+// the bound. The divisions' share of a bound is small (the sums' and the
+// powers' roundings are larger), so that no measured error can see it
+// dropped; this does.
+double division_errors(const subrf_accuracy::SeriesModel &model, float x, float y, int terms) {
+    const float X = x * x, Y = y * y;
+    float xp = 1.0f, yp = 1.0f, fact = 1.0f;
+    std::size_t step = 0;
+    double total = 0.0;
+    for (int n = 1; n <= terms; ++n) {
+        fact = fact * model.factorial_steps[step++];
+        fact = fact * model.factorial_steps[step++];
+        xp = xp * X;
+        yp = yp * Y;
+        const float numerator = n % 2 == 1 ? yp + xp : yp - xp;
+        const float q = numerator / fact;
+        const double remainder = static_cast<double>(numerator) - static_cast<double>(fact) * static_cast<double>(q);
+        total += std::fabs(remainder) / static_cast<double>(fact);
+    }
+    return total;
+}
+
+TEST(Prove, TheDivisionsRoundingsAreChargedAtLeastWhatTheLoopMakes) {
+    const auto rows = committed_bounds();
+    const auto facts = facts_of(rows);
+    const auto model = subrf_accuracy::ctansf_series_model();
+    const auto domains = subrf_accuracy::proof_domains(facts);
+    int inputs = 0;
+    double closest = 0.0;  // the largest measured / charged
+    auto check = [&](const subrf_accuracy::ProofDomain &d, float a, float b) {
+        const float x = reduced_x(a), y = d.line ? x : y_of(b);
+        const auto shares = subrf_accuracy::analysed_shares(d, model, facts, x, x, y, y);
+        const double made = division_errors(model, x, y, shares.stop_terms);
+        // The measurement's one rounding, 2^-53 relative a term.
+        EXPECT_LE(made, shares.divisions * (1.0 + 0x1p-40)) << d.name << ": " << a << " + " << b << "i";
+        if (made > 0.0) {
+            ++inputs;
+            closest = std::max(closest, made / shares.divisions);
+        }
+    };
+    for (const BoundRow &r : rows) {
+        if (!measured_ctansf_row(r)) continue;
+        const auto *d = domain_named(domains, subrf_accuracy::proof_domain_of(r.region));
+        ASSERT_NE(d, nullptr) << r.region;
+        check(*d, f(*r.re), f(*r.im));
+    }
+    std::mt19937_64 g(37);
+    for (const auto &d : domains) {
+        std::uniform_real_distribution<float> b_in(0.5f * d.y_lo, 0.5f * d.y_hi);
+        for (int i = 0; i < 100; ++i) {
+            const float a = (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
+                                      : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+            if (reduced_x(a) <= d.x_max) check(d, a, b_in(g));
+        }
+    }
+    EXPECT_GT(inputs, 1000);
+    // Some input's divisions come near their charge, so that a charge of
+    // half as much fails.
     EXPECT_GT(closest, 0.55);
 }
 
