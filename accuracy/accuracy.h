@@ -105,6 +105,9 @@ struct SearchBudget {
     // to powers of two (with a stride of 1, every float).
     std::uint32_t first_period_stride = 1;
     std::uint32_t a_against_worst_b = 1 << 21;   // a drawn against each of the scan's worst b
+    // In a band, every stride-th a beyond pi/2 against each of the scan's
+    // worst b too (with a stride of 1, every one).
+    std::uint32_t far_a_against_worst_b_stride = 1;
     std::uint32_t poles_per_worst_b = 1 << 15;   // far poles at which each worst b is tried
     // The a whose reduced |x| lies within this many floats above a power of
     // two, every one, and (below |b| = 0.5 and near the poles) this many

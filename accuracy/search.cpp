@@ -204,6 +204,7 @@ constexpr std::uint32_t ABOVE_POWER_FLOATS = 1 << 19;
 struct AbovePower {
     float a;
     std::uint32_t floats_above;
+    bool odd;  // odd_multiple(a), once here rather than for each region
 };
 const std::vector<AbovePower> &above_power_pool() {
     static const std::vector<AbovePower> pool = [] {
@@ -214,7 +215,7 @@ const std::vector<AbovePower> &above_power_pool() {
             const std::uint32_t x = std::bit_cast<std::uint32_t>(std::fabs(_redupif(a + a)));
             const int exponent = static_cast<int>(x >> 23) - 127;
             if (exponent >= ABOVE_POWER_LOWEST && exponent <= 0 && (x & 0x7F'FFFF) < ABOVE_POWER_FLOATS)
-                out.push_back({a, x & 0x7F'FFFF});
+                out.push_back({a, x & 0x7F'FFFF, odd_multiple(a)});
         }
         return out;
     }();
@@ -471,20 +472,21 @@ Point b_below_powers_of_two(const TangentRegion &r, float a, std::uint64_t *eval
 
 // A b that is bad for the few a it was scanned with, against many more:
 // in a band every a beyond pi/2, and drawn ones.
-Point against_many_a(const TangentRegion &r, float b, std::uint32_t draws, std::mt19937_64 &g,
+Point against_many_a(const TangentRegion &r, float b, const SearchBudget &budget, std::mt19937_64 &g,
                      std::uint64_t *evaluations) {
     Point best{0.0f, b, -1.0};
     const auto &pool = beyond_half_pi_pool();
+    const std::size_t stride = std::max(budget.far_a_against_worst_b_stride, 1u);
     if (r.kind == Kind::band)
-        for (float a : pool) {
-            Point p{a, b, 0.0};
+        for (std::size_t i = 0; i < pool.size(); i += stride) {
+            Point p{pool[i], b, 0.0};
             if (!contains(r, p.a, p.b)) continue;
             p.error = screened_error(p.a, p.b);
             ++*evaluations;
             if (p.error > best.error) best = p;
         }
     std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
-    for (std::uint32_t i = 0; i < draws; ++i) {
+    for (std::uint32_t i = 0; i < budget.a_against_worst_b; ++i) {
         Point p{(i & 3) == 0 && r.kind == Kind::band ? pool[pick(g)] : draw(r, g).a, b, 0.0};
         if (!contains(r, p.a, p.b)) continue;
         p.error = screened_error(p.a, p.b);
@@ -671,18 +673,18 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
         }
         // Every a whose reduced |x| lies just above a power of two, each
         // with its b sought next to the powers of the value.
-        auto of_region = [&](float a) { return odd_multiple(a) == r.odd && (r.kind == Kind::band || in_pole(r, a, 0.0)); };
+        const bool draws_wide = r.kind == Kind::pole || r.b_hi <= FIRST_PERIOD_B;
         std::vector<float> wide;
         for (const AbovePower &p : above_power_pool()) {
-            if (!of_region(p.a)) continue;
+            if (p.odd != r.odd || (r.kind != Kind::band && !in_pole(r, p.a, 0.0))) continue;
             if (p.floats_above >= budget.above_power_every) {
-                wide.push_back(p.a);
+                if (draws_wide) wide.push_back(p.a);
                 continue;
             }
             const Point t = b_below_powers_of_two(r, p.a, &evaluations);
             if (t.error >= 0.0) keep_if_among_worst(above_powers, t, TARGETED_CLIMBS);
         }
-        if (r.kind == Kind::pole || r.b_hi <= FIRST_PERIOD_B) {
+        if (draws_wide) {
             std::mt19937_64 wide_g = stream(budget, index, ABOVE_POWERS_STREAM);
             for (std::uint32_t i = 0; i < budget.a_above_powers && !wide.empty(); ++i) {
                 const float a = wide[std::uniform_int_distribution<std::size_t>(0, wide.size() - 1)(wide_g)];
@@ -694,7 +696,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
         for (const std::vector<Point> *points : {&scanned, &scanned_far})
             for (std::size_t i = 0; i < std::min<std::size_t>(points->size(), 2); ++i) {
                 std::mt19937_64 against_g = stream(budget, index, AGAINST_STREAM + against_index++);
-                const Point t = against_many_a(r, (*points)[i].b, budget.a_against_worst_b, against_g, &evaluations);
+                const Point t = against_many_a(r, (*points)[i].b, budget, against_g, &evaluations);
                 if (t.error >= 0.0) keep_if_among_worst(against, t);
             }
         // Near the far poles, the b of the worst points next to powers of

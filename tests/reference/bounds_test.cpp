@@ -121,6 +121,7 @@ TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
     budget.a_targeted = 16;
     budget.first_period_stride = 1 << 20;
     budget.a_against_worst_b = 256;
+    budget.far_a_against_worst_b_stride = 4096;
     budget.poles_per_worst_b = 16;
     budget.above_power_every = 16;
     budget.a_above_powers = 64;
