@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "array_paths.h"
 
+#if SUBRF_CHECK_EACH_PATH
+#include "own_functions.h"
+#endif
+
 namespace subrf_conformance {
 
 std::vector<ArrayPath> array_paths() {
@@ -15,5 +19,23 @@ ArrayPath chosen_array_path() {
     const int chosen = subrf_internal_use_array_path(before);
     return {chosen, subrf_internal_array_path_name(chosen), true};
 }
+
+#if SUBRF_CHECK_EACH_PATH
+bool fused_exponential_built() { return subrf_internal::exp_path_built(subrf_internal::ExpPath::fused); }
+
+UsingExponentialPath::UsingExponentialPath(bool fused)
+    : before_fused_(subrf_internal::exp_path_taken() == subrf_internal::ExpPath::fused) {
+    taken_ = subrf_internal::take_exp_path(fused ? subrf_internal::ExpPath::fused : subrf_internal::ExpPath::separate);
+}
+
+UsingExponentialPath::~UsingExponentialPath() {
+    subrf_internal::take_exp_path(before_fused_ ? subrf_internal::ExpPath::fused : subrf_internal::ExpPath::separate);
+}
+#else
+// A shared library keeps its choice to itself.
+bool fused_exponential_built() { return false; }
+UsingExponentialPath::UsingExponentialPath(bool) {}
+UsingExponentialPath::~UsingExponentialPath() {}
+#endif
 
 }  // namespace subrf_conformance

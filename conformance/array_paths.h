@@ -51,6 +51,27 @@ private:
     int before_;
 };
 
+// Whether this build has the exponential's fused path and the tests can
+// take it (a static library on x86-64), whatever the CPU.
+bool fused_exponential_built();
+
+// While it lives, the library's own exponential, and with it the pair's
+// AVX2 and AVX-512 lanes, take the fused path (fused) or the separate one,
+// where the CPU has it and a static build lets the tests choose; then the
+// path taken before. taken() says whether it did.
+class UsingExponentialPath {
+public:
+    explicit UsingExponentialPath(bool fused);
+    ~UsingExponentialPath();
+    UsingExponentialPath(const UsingExponentialPath &) = delete;
+    UsingExponentialPath &operator=(const UsingExponentialPath &) = delete;
+    bool taken() const { return taken_; }
+
+private:
+    bool taken_ = false;
+    bool before_fused_ = false;
+};
+
 }  // namespace subrf_conformance
 
 #endif

@@ -819,10 +819,12 @@ void check_lane_crossings(ArrayPathFinding &finding, const ArrayFunctions &array
 // The known cases, the pools in every lane position and the sweeps
 // through the array functions, into the finding; a routine of one lane is
 // the scalar routine's loop, whose results its own sweep has digested,
-// and is not swept again.
+// and is not swept again. exp_path names the exponential's path the
+// pair's cases and sweep ran on, where they run on each.
 void check_array_functions(ArrayPathFinding &finding, const ArrayFunctions &arrays, const LanesOf &lanes,
-                           const CheckOptions &options) {
+                           const CheckOptions &options, const char *exp_path = nullptr) {
     for (CaseFinding &f : array_case_findings(arrays)) {
+        if (std::string_view(f.routine) == "cchshf") f.path = exp_path;
         ++finding.cases;
         if (f.pass) {
             ++finding.cases_matched;
@@ -852,6 +854,7 @@ void check_array_functions(ArrayPathFinding &finding, const ArrayFunctions &arra
             continue;
         }
         SweepFinding f{sweep.routine, stride, 2 * sweep_positions(stride), 0, sweep.expected};
+        if (std::string_view(sweep.routine) == "cchshf") f.path = exp_path;
         if (sweep.follows_platform) {
             f.skipped = true;
             f.pass = true;
@@ -879,9 +882,20 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
         return finding;
     }
     const UsingArrayPath using_path(path.index);
-    check_array_functions(
-        finding, entry_points(),
-        [&path](const char *routine) { return subrf_internal_array_path_lanes(path.index, routine); }, options);
+    const LanesOf lanes = [&path](const char *routine) { return subrf_internal_array_path_lanes(path.index, routine); };
+    const ArrayFunctions all = entry_points();
+    if (lanes("cchshf") == 1) {
+        check_array_functions(finding, all, lanes, options);
+        return finding;
+    }
+    // The pair's lanes follow the exponential's path (AVX2 and AVX-512
+    // have a form on fused multiply-adds), and the lanes they hand on take
+    // the scalar routine on it: so its cases, pools and sweep run on each
+    // path of the exponential this CPU has, the others' once.
+    check_array_functions(finding, {all.redupif, nullptr, all.ctansf}, lanes, options);
+    on_each_path([&](const char *exp_path) {
+        check_array_functions(finding, {nullptr, all.cchshf, false}, lanes, options, exp_path);
+    });
     return finding;
 }
 
@@ -1041,6 +1055,7 @@ void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
                 std::fprintf(out, "none known for stride %u", s.stride);
             }
         }
+        if (s.path != nullptr) std::fprintf(out, " [exponential on %s]", s.path);
     }
     for (const std::string &routine : f.scalar_loops) {
         const bool follows = routine == "cchshf" && cchshf_follows_platform();
@@ -1291,7 +1306,9 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
             }
             std::fprintf(out, ", \"expected_digest\": ");
             json_digest(out, w.expected_digest);
-            std::fprintf(out, ", \"skipped\": %s, \"pass\": %s}", w.skipped ? "true" : "false", json_pass(w.skipped, w.pass));
+            std::fprintf(out, ", \"skipped\": %s, \"pass\": %s", w.skipped ? "true" : "false", json_pass(w.skipped, w.pass));
+            json_path(out, w.path);
+            std::fprintf(out, "}");
         }
         std::fprintf(out, "], \"scalar_loops\": [");
         for (std::size_t i = 0; i < f.scalar_loops.size(); ++i) {

@@ -5,7 +5,10 @@
 // AArch64). Every lane performs the scalar routine's IEEE operations in
 // its order, so every path gives the scalar bits. The vector paths are
 // compiled with a target attribute each, so the library's build needs no
-// instruction-set option; none uses fused multiply-add.
+// instruction-set option. None uses fused multiply-add but the pair's
+// exponential, cosh and sinh in the AVX2 and AVX-512 lanes' fused form
+// (the namespaces avx2::fused and avx512::fused), taken where the
+// process's exponential takes FMA.
 
 // The guards on the float arithmetic first, before anything is compiled.
 #include "subrf_internal.h"
@@ -440,6 +443,21 @@ SUBRF_LANES_TARGET inline Floats expand_into(Floats base, Floats packed, unsigne
 }
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
+
+// The pair's lanes again, their exponential, cosh and sinh on fused
+// multiply-adds: for a CPU with FMA, where the process's exponential
+// takes them too.
+namespace fused {
+#define SUBRF_LANES_TARGET __attribute__((target("avx2,fma")))
+SUBRF_LANES_TARGET inline Doubles multiply_add(Doubles a, Doubles b, Doubles c) { return _mm256_fmadd_pd(a, b, c); }
+SUBRF_LANES_TARGET inline Doubles negated_multiply_add(Doubles a, Doubles b, Doubles c) {
+    return _mm256_fnmadd_pd(a, b, c);
+}
+#define SUBRF_PAIR_LANES_ONLY 1
+#include "subrf_array_lanes.h"
+#undef SUBRF_PAIR_LANES_ONLY
+#undef SUBRF_LANES_TARGET
+}  // namespace fused
 }  // namespace avx2
 
 // GCC 12's AVX-512 conversions start from a self-initialised "undefined"
@@ -559,6 +577,20 @@ SUBRF_LANES_TARGET inline Floats expand_into(Floats base, Floats packed, unsigne
 }
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
+
+// As for AVX2: AVX-512F has the fused forms of its own, taken where the
+// process's exponential takes FMA.
+namespace fused {
+#define SUBRF_LANES_TARGET __attribute__((target("avx512f")))
+SUBRF_LANES_TARGET inline Doubles multiply_add(Doubles a, Doubles b, Doubles c) { return _mm512_fmadd_pd(a, b, c); }
+SUBRF_LANES_TARGET inline Doubles negated_multiply_add(Doubles a, Doubles b, Doubles c) {
+    return _mm512_fnmadd_pd(a, b, c);
+}
+#define SUBRF_PAIR_LANES_ONLY 1
+#include "subrf_array_lanes.h"
+#undef SUBRF_PAIR_LANES_ONLY
+#undef SUBRF_LANES_TARGET
+}  // namespace fused
 }  // namespace avx512
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -742,6 +774,16 @@ extern "C" void subrf_ctansf_array(std::size_t n, const float *z, float *result)
     }
 }
 
+#if SUBRF_ARRAY_X86_64 && !SUBRF_HOST_LIBM
+namespace {
+// The pair's AVX2 and AVX-512 lanes take their fused form exactly where
+// the process's exponential takes its fused path (chosen once, from
+// CPUID's FMA bit, or by the tests and the check): so the check of each
+// path of the exponential holds each form of the lanes.
+bool pair_lanes_fused() { return subrf_internal::exp_path_taken() == subrf_internal::ExpPath::fused; }
+}  // namespace
+#endif
+
 // A build on the platform's expf, coshf and sinhf takes the loop of the
 // scalar routine on every path: its results are the platform's.
 extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
@@ -749,8 +791,12 @@ extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x,
     switch (path_in_use()) {
 #if SUBRF_ARRAY_X86_64
     case SSE2: return sse2::cchshf_array(n, x, cosh_x, sinh_x);
-    case AVX2: return avx2::cchshf_array(n, x, cosh_x, sinh_x);
-    case AVX512: return avx512::cchshf_array(n, x, cosh_x, sinh_x);
+    case AVX2:
+        if (pair_lanes_fused()) return avx2::fused::cchshf_array(n, x, cosh_x, sinh_x);
+        return avx2::cchshf_array(n, x, cosh_x, sinh_x);
+    case AVX512:
+        if (pair_lanes_fused()) return avx512::fused::cchshf_array(n, x, cosh_x, sinh_x);
+        return avx512::cchshf_array(n, x, cosh_x, sinh_x);
 #elif SUBRF_ARRAY_NEON
     case NEON: return neon::cchshf_array(n, x, cosh_x, sinh_x);
 #endif

@@ -6,9 +6,25 @@
 // bits), Mask and DoubleMask (float and double lanes' masks), the count
 // LANES, and the lane operations used below. Each lane goes through the
 // scalar routine's operations, in the scalar routine's order, each the
-// same IEEE 754 operation; so each lane gives the scalar bits.
+// same IEEE 754 operation; so each lane gives the scalar bits. The pair's
+// lanes, at the end, run an exponential, cosh and sinh of their own, built
+// of two lane operations on double lanes: multiply_add(a, b, c), a b + c,
+// and negated_multiply_add(a, b, c), c - a b. Each instruction set has
+// them as a multiplication and an addition, each rounded (below); AVX2 and
+// AVX-512 include this file a second time, in a namespace `fused` of their
+// own, with SUBRF_PAIR_LANES_ONLY set (the pair's lanes alone), the two
+// as fused multiply-adds, rounded once, and the target attribute that
+// allows those. Only these two operations differ between the forms: the
+// reduction's multiples of ln2, the polynomials, the scaling, the
+// rounding tests and the pair's formula in float are the same operations
+// in the same order, and the pair's formula has no product to fuse. Both
+// forms are within FAST_PATH_ERROR of the true values, so the rounding
+// test gives the same float or hands the lane to the scalar routine,
+// either way.
 //
 // No include guard: it is meant to be included more than once.
+
+#if !SUBRF_PAIR_LANES_ONLY
 
 // _redupif in every lane: the float quotient and offset, the saturating
 // truncation, the multiple back to float, and the three subtractions in
@@ -299,6 +315,16 @@ SUBRF_LANES_TARGET inline void redupif_array(std::size_t n, const float *x, floa
     std::memcpy(result + i, block, (n - i) * sizeof(float));
 }
 
+// The pair's exponential, cosh and sinh below are built of these two:
+// each a multiplication and an addition, each rounded, unless a namespace
+// of fused lanes has its own.
+SUBRF_LANES_TARGET inline Doubles multiply_add(Doubles a, Doubles b, Doubles c) { return add(multiply(a, b), c); }
+SUBRF_LANES_TARGET inline Doubles negated_multiply_add(Doubles a, Doubles b, Doubles c) {
+    return subtract(c, multiply(a, b));
+}
+
+#endif
+
 #if !SUBRF_HOST_LIBM
 
 // e^x in double lanes for EXP_UNDERFLOW_BOUND <= x <= EXP_OVERFLOW_BOUND,
@@ -318,7 +344,11 @@ SUBRF_LANES_TARGET inline void redupif_array(std::size_t n, const float *x, floa
 // is at least 2^(-25-b) there, as |x| >= ln2/2^(b+1)), and the difference
 // is below 2^(-b-1.5). The low piece's product and the last subtraction
 // are rounded, which moves e^r by less than 2^(-55-b) relative; |r| <=
-// ln2/2^(b+1) + 2^-40.
+// ln2/2^(b+1) + 2^-40. Fused, x 2^b/ln2 + ROUND_TO_INTEGER is rounded
+// once, so k is x 2^b/ln2 rounded to the nearest integer and the same
+// bound on |r| holds; x less k LN2_HIGH/2^b is the same exact value, and
+// the low piece's product and its subtraction are one rounding, below
+// |r| 2^-53, less than 2^-57.5 (b = 3), relative.
 //
 // e^x = 2^(k >> b) * 2^((k mod 2^b)/2^b) * e^r: the table's entry, its
 // exponent raised by k >> b in its bits (exact: the product lies in
@@ -330,6 +360,13 @@ SUBRF_LANES_TARGET inline void redupif_array(std::size_t n, const float *x, floa
 //   rounding, the even part's and r times the odd part's, the steps in
 //   r^2 <= 2^-9). With the entry's rounding and the product's, the result
 //   is within 2^-50.1 of e^x, relative; (e^x + e^-x)/2 within 2^-49.9.
+//   Fused (AVX2 with FMA, AVX-512): each step in r^2 is rounded once, and
+//   even + r odd (or even - r odd) once, not the product and the sum
+//   apart; the r^2 and the coefficients are rounded as before. The
+//   evaluation is within 2^-51.8 of the polynomial still (2^-51.87 against
+//   2^-51.84: the last rounding, of a value near 1, dominates both), so
+//   the result is within 2^-50.1 of e^x and (e^x + e^-x)/2 within 2^-49.9,
+//   as above.
 // - b = 0: degree 12 for |r| <= 0.347, remainder below 2^-51.4 relative;
 //   the evaluation (exp_taylor_parts_degree12) within 2^-50.7 (the same
 //   roundings, r^2 <= 0.121; the coefficients' own included); no entry,
@@ -397,10 +434,10 @@ struct ExpReductionLanes {
 };
 
 SUBRF_LANES_TARGET inline ExpReductionLanes exp_reduce_lanes(Doubles x) {
-    const Doubles shifted = add(multiply(x, splat_double(SCALE_OVER_LN2)), splat_double(ROUND_TO_INTEGER));
+    const Doubles shifted = multiply_add(x, splat_double(SCALE_OVER_LN2), splat_double(ROUND_TO_INTEGER));
     const Doubles k = subtract(shifted, splat_double(ROUND_TO_INTEGER));
-    const Doubles r = subtract(subtract(x, multiply(k, splat_double(LN2_OVER_SCALE_HIGH))),
-                               multiply(k, splat_double(LN2_OVER_SCALE_LOW)));
+    const Doubles r = negated_multiply_add(k, splat_double(LN2_OVER_SCALE_LOW),
+                                           negated_multiply_add(k, splat_double(LN2_OVER_SCALE_HIGH), x));
     return {bits_of(shifted), r};
 }
 
@@ -414,17 +451,23 @@ SUBRF_LANES_TARGET inline Bits negated_k_bits(Bits k_bits) {
 // 1 + r^2 (c[0] + r^2 (c[1] + ... + r^2 c[terms - 1])), innermost first.
 SUBRF_LANES_TARGET inline Doubles series_in_r2(Doubles r2, const double *c, int terms) {
     Doubles v = splat_double(c[terms - 1]);
-    for (int i = terms - 2; i >= 0; --i) v = add(splat_double(c[i]), multiply(r2, v));
-    return add(splat_double(1.0), multiply(r2, v));
+    for (int i = terms - 2; i >= 0; --i) v = multiply_add(r2, v, splat_double(c[i]));
+    return multiply_add(r2, v, splat_double(1.0));
 }
 
-// The Taylor polynomial's even part, 1 + r^2/2! + r^4/4! + ..., and r
-// times its odd part, r (1 + r^2/3! + r^4/5! + ...): e^r is their sum,
-// e^-r their difference.
+// The Taylor polynomial's even part, 1 + r^2/2! + r^4/4! + ..., and its
+// odd part, 1 + r^2/3! + r^4/5! + ..., with r: e^r is even + r odd, e^-r
+// even - r odd.
 struct ExpTaylorParts {
     Doubles even;
-    Doubles odd_times_r;
+    Doubles odd;
+    Doubles r;
 };
+
+SUBRF_LANES_TARGET inline Doubles exp_of_r(const ExpTaylorParts &p) { return multiply_add(p.r, p.odd, p.even); }
+SUBRF_LANES_TARGET inline Doubles exp_of_minus_r(const ExpTaylorParts &p) {
+    return negated_multiply_add(p.r, p.odd, p.even);
+}
 
 // c0 + r2 c1, for the parts of degree 12.
 SUBRF_LANES_TARGET inline Doubles pair_in_r2(Doubles r2, const double *c) {
@@ -446,7 +489,7 @@ SUBRF_LANES_TARGET inline ExpTaylorParts exp_taylor_parts_degree12(Doubles r, Do
     const Doubles even = add(splat_double(1.0), add(multiply(r2, splat_double(e[0])), even_rest));
     const Doubles odd_rest = add(multiply(r4, pair_in_r2(r2, o + 1)), multiply(r8, pair_in_r2(r2, o + 3)));
     const Doubles odd = add(splat_double(1.0), add(multiply(r2, splat_double(o[0])), odd_rest));
-    return {even, multiply(r, odd)};
+    return {even, odd, r};
 }
 
 SUBRF_LANES_TARGET inline ExpTaylorParts exp_taylor_parts(Doubles r) {
@@ -454,23 +497,23 @@ SUBRF_LANES_TARGET inline ExpTaylorParts exp_taylor_parts(Doubles r) {
     if constexpr (EXP_TABLE_BITS == 0) return exp_taylor_parts_degree12(r, r2);
     const Doubles even = series_in_r2(r2, EXP_TAYLOR_EVEN, DEGREE_7_TERMS);
     const Doubles odd = series_in_r2(r2, EXP_TAYLOR_ODD, DEGREE_7_TERMS);
-    return {even, multiply(r, odd)};
+    return {even, odd, r};
 }
 
 SUBRF_LANES_TARGET inline Doubles exp_lanes(Doubles x) {
     const ExpReductionLanes e = exp_reduce_lanes(x);
     const ExpTaylorParts p = exp_taylor_parts(e.r);
-    return times_exp2(e.k_bits, add(p.even, p.odd_times_r));
+    return times_exp2(e.k_bits, exp_of_r(p));
 }
 
 // sinh s for |s| <= SINH_POLYNOMIAL_LIMIT, as the scalar polynomial.
 SUBRF_LANES_TARGET inline Doubles sinh_polynomial_lanes(Doubles s) {
     const Doubles s2 = multiply(s, s);
-    Doubles p = add(splat_double(SINH_S3), multiply(s2, splat_double(SINH_S4)));
-    p = add(splat_double(SINH_S2), multiply(s2, p));
-    p = add(splat_double(SINH_S1), multiply(s2, p));
-    p = add(splat_double(SINH_S0), multiply(s2, p));
-    return add(s, multiply(multiply(s, s2), p));
+    Doubles p = multiply_add(s2, splat_double(SINH_S4), splat_double(SINH_S3));
+    p = multiply_add(s2, p, splat_double(SINH_S2));
+    p = multiply_add(s2, p, splat_double(SINH_S1));
+    p = multiply_add(s2, p, splat_double(SINH_S0));
+    return multiply_add(multiply(s, s2), p, s);
 }
 
 // The fast path's rounding test where the float is normal; a lane whose
@@ -503,7 +546,12 @@ SUBRF_LANES_TARGET inline PairHalf exp_branch_half(Doubles a) {
 // x^14/14!, in x^2 <= 1/4, and the sinh polynomial. Its remainder is below
 // 2^-60.0 and its evaluation within 2^-52.4 of it (each step's rounding
 // times the largest value it multiplies; cosh x >= 1): within 2^-52.3 of
-// cosh x, relative.
+// cosh x, relative. Fused, each step is one rounding instead of two: the
+// evaluation within 2^-52.5, the result within 2^-52.4. The sinh
+// polynomial's evaluation, fused, is within 2^-52.8 of it, relative
+// (2^-52.83, against 2^-52.78 with each step's two roundings, for
+// 0 < |x| <= 0.5); with its fit, 2^-53.5, both lie well inside
+// FAST_PATH_ERROR.
 SUBRF_LANES_TARGET inline PairHalf small_half(Doubles x) {
     const Doubles cosh_x = series_in_r2(multiply(x, x), EXP_TAYLOR_EVEN, COSH_TERMS);
     const Doubles sinh_x = sinh_polynomial_lanes(x);
@@ -516,8 +564,8 @@ SUBRF_LANES_TARGET inline PairHalf mixed_half(Doubles x, Doubles a) {
     const DoubleMask small = at_most(absolute(x), splat_double(CCHSH_SMALL_LIMIT));
     const ExpReductionLanes plus = exp_reduce_lanes(a);
     const ExpTaylorParts p = exp_taylor_parts(plus.r);
-    const Doubles e = times_exp2(plus.k_bits, add(p.even, p.odd_times_r));
-    const Doubles e_minus = times_exp2(negated_k_bits(plus.k_bits), subtract(p.even, p.odd_times_r));
+    const Doubles e = times_exp2(plus.k_bits, exp_of_r(p));
+    const Doubles e_minus = times_exp2(negated_k_bits(plus.k_bits), exp_of_minus_r(p));
     const Doubles cosh_small = multiply(splat_double(0.5), add(e, e_minus));
     const Doubles first = select(small, cosh_small, e);
     const Doubles second = sinh_polynomial_lanes(x);

@@ -163,4 +163,10 @@ constexpr std::uint64_t FLOAT_NORMAL_EXPONENT = 1023 - 126;  // 2^-126
 
 }  // namespace
 
+// The path the library's own exponential takes in this process (see
+// subrf.cpp); the pair's array lanes follow it.
+namespace subrf_internal {
+ExpPath exp_path_taken();
+}
+
 #endif

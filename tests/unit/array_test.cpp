@@ -115,15 +115,44 @@ const CchshfArray CCHSHF_ENTRY_POINT = [](std::span<const float> x, std::span<fl
     return ::testing::AssertionSuccess();
 }
 
-class ArrayPathTest : public ::testing::TestWithParam<ArrayPath> {
+// An array path with the exponential's path the process takes meanwhile:
+// the pair's AVX2 and AVX-512 lanes have a form on fused multiply-adds,
+// taken with the fused exponential, and every path's lanes hand the
+// lanes they leave to the scalar routine on it. A path's own name runs on
+// the separate exponential (where a static build can choose it), its name
+// with "_fused" on the fused one where the CPU has FMA.
+struct PathOnExponential {
+    ArrayPath path;
+    bool fused;
+};
+
+void PrintTo(const PathOnExponential &p, std::ostream *out) { *out << p.path.name << (p.fused ? "_fused" : ""); }
+
+std::vector<PathOnExponential> paths_on_each_exponential() {
+    std::vector<PathOnExponential> paths;
+    for (const ArrayPath &p : array_paths()) paths.push_back({p, false});
+    if (subrf_conformance::fused_exponential_built())
+        for (const ArrayPath &p : array_paths())
+            if (p.name != "scalar") paths.push_back({p, true});
+    return paths;
+}
+
+class ArrayPathTest : public ::testing::TestWithParam<PathOnExponential> {
 protected:
     void SetUp() override {
-        if (!GetParam().runs) GTEST_SKIP() << "array path " << GetParam().name << ": this CPU does not run it";
-        using_path_.emplace(GetParam().index);
+        const ArrayPath &path = GetParam().path;
+        if (!path.runs) GTEST_SKIP() << "array path " << path.name << ": this CPU does not run it";
+        exponential_.emplace(GetParam().fused);
+        if (GetParam().fused && !exponential_->taken()) GTEST_SKIP() << "the fused exponential: this CPU has no FMA";
+        using_path_.emplace(path.index);
     }
-    void TearDown() override { using_path_.reset(); }
+    void TearDown() override {
+        using_path_.reset();
+        exponential_.reset();
+    }
 
 private:
+    std::optional<subrf_conformance::UsingExponentialPath> exponential_;
     std::optional<UsingArrayPath> using_path_;
 };
 
@@ -198,7 +227,7 @@ TEST_P(ArrayPathTest, HardestToRoundCases) {
 // test, the series' stop) gives another value's verdict to some of them.
 TEST_P(ArrayPathTest, PoolsInEveryLanePosition) {
     using subrf_conformance::in_every_lane;
-    const int path = GetParam().index;
+    const int path = GetParam().path.index;
     const std::vector<float> pool = subrf_conformance::lane_pool();
     EXPECT_TRUE(redupif_matches(in_every_lane<float>(pool, pool, subrf_internal_array_path_lanes(path, "redupif"))));
     const std::vector<std::complex<float>> z_pool = subrf_conformance::complex_lane_pool();
@@ -431,9 +460,11 @@ TEST_P(ArrayPathTest, LanesOfEveryPassCountMixed) {
     }
 }
 
-std::string path_name(const ::testing::TestParamInfo<ArrayPath> &info) { return info.param.name; }
+std::string path_name(const ::testing::TestParamInfo<PathOnExponential> &info) {
+    return info.param.path.name + (info.param.fused ? "_fused" : "");
+}
 
-INSTANTIATE_TEST_SUITE_P(Paths, ArrayPathTest, ::testing::ValuesIn(array_paths()), path_name);
+INSTANTIATE_TEST_SUITE_P(Paths, ArrayPathTest, ::testing::ValuesIn(paths_on_each_exponential()), path_name);
 
 // Without the hook, the entry points take the widest path the CPU runs.
 TEST(ArrayPaths, TheWidestRunnablePathIsChosen) {
@@ -458,6 +489,14 @@ TEST(ArrayPaths, EachPathRunsWhereTheCpuReportsIt) {
         const bool want = p.name == "avx2" ? cpu.avx2 : p.name == "avx512" ? cpu.avx512f : true;
         EXPECT_EQ(p.runs, want) << p.name;
     }
+}
+
+// A CPU that reports FMA runs the pair's fused lanes with the fused
+// exponential: a wrong CPUID bit would leave them out and still pass.
+TEST(ArrayPaths, FusedFormRunsWhereTheCpuReportsFma) {
+    if (!subrf_conformance::fused_exponential_built()) GTEST_SKIP() << "no fused exponential reachable in this build";
+    const subrf_conformance::UsingExponentialPath fused(true);
+    EXPECT_EQ(fused.taken(), subrf_test::cpu_features().fma);
 }
 
 // The spans take the smallest of their sizes, and never write beyond it.
