@@ -93,6 +93,17 @@ double half_ulp_bound(double z) {
     return std::ldexp(1.0, std::ilogb(z) - 24);
 }
 
+// The rounding error of fl(p + q) or fl(p - q), for floats p, q >= 0 at
+// most p_max and q_max whose exact result is at most z in magnitude: half
+// an ulp, and no more than the smaller operand, since the other is itself a
+// float that far from the exact result and rounding to nearest picks one at
+// least as near (where the exact result is below FLT_MAX, so that the
+// rounding gives a float and not an infinity).
+double float_sum_error(double z, double p_max, double q_max) {
+    if (!(z <= static_cast<double>(FLT_MAX))) return half_ulp_bound(z);
+    return std::min({half_ulp_bound(z), p_max, q_max});
+}
+
 // The float spacing at a value at least z > 0 (the error's unit).
 double spacing_at_least(double z) {
     if (!(z >= FLOAT_NORMAL_MIN)) return LEAST_SUBNORMAL;
@@ -290,8 +301,10 @@ struct Evaluation {
     int stop_terms = 0;
     double powers = 0.0, factorials = 0.0, roundings = 0.0, tail = 0.0, reduction = 0.0;
     // Of the roundings, what the divisions by the factorials are charged, in
-    // the function's own units (not ulps).
+    // the function's own units (not ulps); and the numerators' sums and
+    // differences, each over its factorial.
     double divisions = 0.0;
+    double additions = 0.0;
 };
 
 // |x - x*| over the box: reduction_ulps in the spacing of x_hi's binade,
@@ -329,7 +342,7 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
     const double x_square = px.exact[1].hi;
     const double y_square = py.exact[1].hi;
     Interval powers_part, factorials_part, exact_sum, computed_sum;
-    double roundings = 0.0, divisions = 0.0;
+    double roundings = 0.0, divisions = 0.0, additions = 0.0;
     Evaluation worst;
     auto consider = [&](int terms, const Interval *rule_sum, double y_power_error, double x_power_error) {
         const int next = terms + 1;
@@ -361,7 +374,8 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
                      up_div(roundings, unit),
                      up_div(magnitude(tail), unit),
                      up_div(reduction, unit),
-                     divisions};
+                     divisions,
+                     additions};
     };
 
     for (int n = 1; n <= c.terms; ++n) {
@@ -388,7 +402,8 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
         // is exact (Sterbenz), and so is the sum of the two equal powers on
         // the line.
         const bool exact_difference = !odd && yv.lo >= 0.5 * xv.hi && xv.lo >= 0.5 * yv.hi;
-        const double add_error = domain.line || exact_difference ? 0.0 : half_ulp_bound(magnitude(before_rounding));
+        const double add_error =
+            domain.line || exact_difference ? 0.0 : float_sum_error(magnitude(before_rounding), yv.hi, xv.hi);
         const Interval numerator_value{dn_sub(before_rounding.lo, add_error), up_add(before_rounding.hi, add_error)};
         const Interval quotient = scale(numerator_value, fact);
         // Division by a power of two (2!, the first factorial) is exact
@@ -405,6 +420,7 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
         factorials_part = add(factorials_part, multiply(numerator, c.factorial_error[n]));
         roundings = up_add(up_add(up_add(roundings, up_div(add_error, fact)), divide_error), sum_error);
         divisions = up_add(divisions, divide_error);
+        additions = up_add(additions, up_div(add_error, fact));
         exact_sum = add(exact_sum, multiply(numerator, c.inverse_factorial[n]));
         const Interval error = add(powers_part, factorials_part);
         computed_sum = {dn_sub(dn_add(exact_sum.lo, error.lo), roundings),
@@ -416,7 +432,7 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
         if (odd) continue;
         // The stopping test on u = (yp + xp) / fact against the sum.
         const Interval u_sum{dn_add(yv.lo, xv.lo), up_add(yv.hi, xv.hi)};
-        const double u_add_error = domain.line ? 0.0 : half_ulp_bound(u_sum.hi);
+        const double u_add_error = domain.line ? 0.0 : float_sum_error(u_sum.hi, yv.hi, xv.hi);
         const Interval u_quotient = scale({dn_sub(u_sum.lo, u_add_error), up_add(u_sum.hi, u_add_error)}, fact);
         const double u_divide_error = half_ulp_bound(u_quotient.hi);
         const Interval u{std::max(0.0, dn_sub(u_quotient.lo, u_divide_error)), up_add(u_quotient.hi, u_divide_error)};
@@ -871,7 +887,7 @@ AnalysedShares analysed_shares(const ProofDomain &domain, const SeriesModel &mod
                                float x_lo, float x_hi, float y_lo, float y_hi) {
     const UpwardRounding upward;
     const Evaluation e = evaluate(domain, constants_of(model, facts), x_lo, x_hi, y_lo, y_hi);
-    return {e.ulps, e.stop_terms, e.divisions};
+    return {e.ulps, e.stop_terms, e.divisions, e.additions};
 }
 
 double point_bound(const SeriesModel &model, const ReductionFacts &facts, float x, float y) {

@@ -113,6 +113,7 @@ struct AnalysedShares {
     double ulps = 0.0;
     int stop_terms = 0;
     double divisions = 0.0;
+    double additions = 0.0;  // the numerators' sums and differences, over their factorials
 };
 AnalysedShares analysed_shares(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts,
                                float x_lo, float x_hi, float y_lo, float y_hi);
