@@ -401,6 +401,7 @@ TEST(Prove, TheUnitIsTakenBelowTheTrueValueWhereTheReductionCrossesAPowerOfTwo) 
 struct LoopRoundings {
     double divisions = 0.0;
     double additions = 0.0;
+    double signed_divisions = 0.0;  // the sum of quotient - numerator / fact
 };
 LoopRoundings loop_roundings(const subrf_accuracy::SeriesModel &model, float x, float y, int terms) {
     const float X = x * x, Y = y * y;
@@ -417,6 +418,7 @@ LoopRoundings loop_roundings(const subrf_accuracy::SeriesModel &model, float x, 
         const float q = numerator / fact;
         const double remainder = static_cast<double>(numerator) - static_cast<double>(fact) * static_cast<double>(q);
         made.divisions += std::fabs(remainder) / static_cast<double>(fact);
+        made.signed_divisions -= remainder / static_cast<double>(fact);
         // numerator - (yp +- xp), the larger power taken first.
         const double signed_x = sum ? static_cast<double>(xp) : -static_cast<double>(xp);
         const double larger = yp >= xp ? static_cast<double>(yp) : signed_x;
@@ -474,6 +476,38 @@ TEST(Prove, TheDivisionsRoundingsAreChargedAtLeastWhatTheLoopMakes) {
     // Some input's divisions come near their charge, so that a charge of
     // half as much fails.
     EXPECT_GT(largest_share_of_charge(&LoopRoundings::divisions, &subrf_accuracy::AnalysedShares::divisions), 0.55);
+}
+
+// Where the quotients are known floats the analysis takes their errors
+// with their signs: the loop's signed sum of the divisions' errors lies in
+// the analysis's enclosure of it, at each input of every domain, and with
+// the signs turned over it would not.
+TEST(Prove, TheDivisionsSignedErrorsLieInTheAnalysisEnclosure) {
+    const auto rows = committed_bounds();
+    const auto facts = facts_of(rows);
+    const auto model = subrf_accuracy::ctansf_series_model();
+    int inputs = 0, signs_matter = 0;
+    std::mt19937_64 g(41);
+    for (const auto &d : subrf_accuracy::proof_domains(facts)) {
+        std::uniform_real_distribution<float> b_in(0.5f * d.y_lo, 0.5f * d.y_hi);
+        for (int i = 0; i < 100; ++i) {
+            const float a = (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
+                                      : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+            const float b = b_in(g);
+            const float x = reduced_x(a), y = d.line ? x : y_of(b);
+            if (x > d.x_max) continue;
+            const auto shares = subrf_accuracy::analysed_shares(d, model, facts, x, x, y, y);
+            const double made = loop_roundings(model, x, y, shares.stop_terms).signed_divisions;
+            const double slack = shares.divisions * 0x1p-40;
+            EXPECT_GE(made, shares.division_errors_lo - slack) << d.name << ": " << a << " + " << b << "i";
+            EXPECT_LE(made, shares.division_errors_hi + slack) << d.name << ": " << a << " + " << b << "i";
+            ++inputs;
+            // Outside the enclosure turned over: -made not in [lo, hi].
+            if (-made < shares.division_errors_lo - slack || -made > shares.division_errors_hi + slack) ++signs_matter;
+        }
+    }
+    EXPECT_GT(inputs, 1000);
+    EXPECT_GT(signs_matter, 100);
 }
 
 // The numerators' charge is the smaller of half an ulp and the smaller
