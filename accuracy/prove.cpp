@@ -93,6 +93,17 @@ double half_ulp_bound(double z) {
     return std::ldexp(1.0, std::ilogb(z) - 24);
 }
 
+// The rounding error of fl(p + q) or fl(p - q), for floats p, q >= 0 at
+// most p_max and q_max whose exact result is at most z in magnitude: half
+// an ulp, and no more than the smaller operand, since the other is itself a
+// float that far from the exact result and rounding to nearest picks one at
+// least as near (where the exact result is below FLT_MAX, so that the
+// rounding gives a float and not an infinity).
+double float_sum_error(double z, double p_max, double q_max) {
+    if (!(z <= static_cast<double>(FLT_MAX))) return half_ulp_bound(z);
+    return std::min({half_ulp_bound(z), p_max, q_max});
+}
+
 // The float spacing at a value at least z > 0 (the error's unit).
 double spacing_at_least(double z) {
     if (!(z >= FLOAT_NORMAL_MIN)) return LEAST_SUBNORMAL;
@@ -121,6 +132,29 @@ float round_to_nearest_float(double v) {
 // float product rounded to nearest.
 float float_product(float a, float b) {
     return round_to_nearest_float(static_cast<double>(a) * static_cast<double>(b));
+}
+
+// fl(p / f) for floats p > 0 and f > 0 where the proof can be sure of it,
+// with its signed error q - p/f: q is the double quotient rounded to a
+// float, and is the routine's where the remainder r = p - f q shows p/f
+// nearer to q than half the spacing on either side of q (f q has 48 bits
+// and lies within a float's rounding of p, so r is exact, Sterbenz; so is
+// the threshold, a float times a power of two).
+struct KnownQuotient {
+    bool known = false;
+    double q = 0.0;
+    double error_lo = 0.0, error_hi = 0.0;
+};
+KnownQuotient known_quotient(double p, double f) {
+    const double q = static_cast<double>(round_to_nearest_float(p / f));
+    if (!(q >= FLOAT_NORMAL_MIN) || !(q <= static_cast<double>(FLT_MAX))) return {};
+    const double product = f * q;  // exact
+    if (!(product >= 0.5 * p && product <= 2.0 * p)) return {};
+    const double r = p - product;
+    const bool power_of_two = (std::bit_cast<std::uint64_t>(q) & 0x000F'FFFF'FFFF'FFFF) == 0;
+    const double spacing_below = std::ldexp(1.0, std::ilogb(q) - (power_of_two ? 24 : 23));
+    if (!(std::fabs(r) < 0.5 * f * spacing_below)) return {};
+    return {true, q, dn_div(-r, f), up_div(-r, f)};
 }
 
 float float_at_most(double d) {
@@ -290,8 +324,13 @@ struct Evaluation {
     int stop_terms = 0;
     double powers = 0.0, factorials = 0.0, roundings = 0.0, tail = 0.0, reduction = 0.0;
     // Of the roundings, what the divisions by the factorials are charged, in
-    // the function's own units (not ulps).
+    // the function's own units (not ulps); and the numerators' sums and
+    // differences, each over its factorial.
     double divisions = 0.0;
+    double additions = 0.0;
+    // The divisions' signed errors, enclosed: those known with their sign,
+    // widened by the others' charge.
+    Interval division_errors;
 };
 
 // |x - x*| over the box: reduction_ulps in the spacing of x_hi's binade,
@@ -312,7 +351,7 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
                     float x_hi, float y_lo, float y_hi) {
     if (x_hi <= TINY_CORNER && y_hi <= TINY_CORNER) {
         const double corner = domain.line ? TINY_CORNER_LINE_BOUND : TINY_CORNER_BOUND;
-        return {corner, 2, 0, 0, corner, 0, 0, 0};
+        return {corner, 2, 0, 0, corner, 0, 0, 0, 0, {}};
     }
     const double xh = static_cast<double>(x_hi);
 
@@ -328,8 +367,10 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
 
     const double x_square = px.exact[1].hi;
     const double y_square = py.exact[1].hi;
-    Interval powers_part, factorials_part, exact_sum, computed_sum;
-    double roundings = 0.0, divisions = 0.0;
+    // known_divisions: the signed errors of the divisions whose quotients
+    // are known floats.
+    Interval powers_part, factorials_part, known_divisions, exact_sum, computed_sum;
+    double roundings = 0.0, divisions = 0.0, additions = 0.0, unknown_divisions = 0.0;
     Evaluation worst;
     auto consider = [&](int terms, const Interval *rule_sum, double y_power_error, double x_power_error) {
         const int next = terms + 1;
@@ -349,7 +390,7 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
         // The y tail is positive; the x tail takes the sign of its first
         // term, + after an even number of terms.
         const Interval tail = terms % 2 == 0 ? Interval{0.0, up_add(tail_y, tail_x)} : Interval{-tail_x, tail_y};
-        const Interval error = add(powers_part, factorials_part);
+        const Interval error = add(add(powers_part, factorials_part), known_divisions);
         const Interval signed_error{dn_sub(error.lo, tail.hi), up_sub(error.hi, tail.lo)};
         const double total = up_add(up_add(magnitude(signed_error), roundings), reduction);
         const double ulps = up_div(total, unit);
@@ -358,10 +399,12 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
                      terms,
                      up_div(magnitude(powers_part), unit),
                      up_div(magnitude(factorials_part), unit),
-                     up_div(roundings, unit),
+                     up_div(up_add(roundings, magnitude(known_divisions)), unit),
                      up_div(magnitude(tail), unit),
                      up_div(reduction, unit),
-                     divisions};
+                     divisions,
+                     additions,
+                     {dn_sub(known_divisions.lo, unknown_divisions), up_add(known_divisions.hi, unknown_divisions)}};
     };
 
     for (int n = 1; n <= c.terms; ++n) {
@@ -388,14 +431,25 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
         // is exact (Sterbenz), and so is the sum of the two equal powers on
         // the line.
         const bool exact_difference = !odd && yv.lo >= 0.5 * xv.hi && xv.lo >= 0.5 * yv.hi;
-        const double add_error = domain.line || exact_difference ? 0.0 : half_ulp_bound(magnitude(before_rounding));
+        const double add_error =
+            domain.line || exact_difference ? 0.0 : float_sum_error(magnitude(before_rounding), yv.hi, xv.hi);
         const Interval numerator_value{dn_sub(before_rounding.lo, add_error), up_add(before_rounding.hi, add_error)};
         const Interval quotient = scale(numerator_value, fact);
         // Division by a power of two (2!, the first factorial) is exact
         // while the quotient stays normal.
         const bool exact_division = std::bit_cast<std::uint64_t>(fact) << 12 == 0 && quotient.lo >= FLOAT_NORMAL_MIN;
-        const double divide_error = zero_term || exact_division ? 0.0 : half_ulp_bound(magnitude(quotient));
-        const Interval term{dn_sub(quotient.lo, divide_error), up_add(quotient.hi, divide_error)};
+        // Where y's power is one float and x's is below a quarter of its
+        // spacing, the numerator is that float for every input of the box
+        // (fl(v +- w) = v), and so is the quotient: its error is known,
+        // with its sign.
+        const KnownQuotient known = !domain.line && !zero_term && !exact_division && yv.lo == yv.hi &&
+                                            yv.hi >= FLOAT_NORMAL_MIN && xv.hi < 0.5 * half_ulp_bound(yv.hi)
+                                        ? known_quotient(yv.hi, fact)
+                                        : KnownQuotient{};
+        const double divide_error =
+            zero_term || exact_division || known.known ? 0.0 : half_ulp_bound(magnitude(quotient));
+        const Interval term = known.known ? Interval{known.q, known.q}
+                                          : Interval{dn_sub(quotient.lo, divide_error), up_add(quotient.hi, divide_error)};
         // fl(s + t) is at least as near s + t as the floats s and t are.
         const double sum_error =
             n == 1 || zero_term ? 0.0
@@ -404,9 +458,12 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
         powers_part = add(powers_part, scale(power_error, fact));
         factorials_part = add(factorials_part, multiply(numerator, c.factorial_error[n]));
         roundings = up_add(up_add(up_add(roundings, up_div(add_error, fact)), divide_error), sum_error);
-        divisions = up_add(divisions, divide_error);
+        if (known.known) known_divisions = add(known_divisions, {known.error_lo, known.error_hi});
+        divisions = up_add(divisions, known.known ? std::max(-known.error_lo, known.error_hi) : divide_error);
+        unknown_divisions = up_add(unknown_divisions, divide_error);
+        additions = up_add(additions, up_div(add_error, fact));
         exact_sum = add(exact_sum, multiply(numerator, c.inverse_factorial[n]));
-        const Interval error = add(powers_part, factorials_part);
+        const Interval error = add(add(powers_part, factorials_part), known_divisions);
         computed_sum = {dn_sub(dn_add(exact_sum.lo, error.lo), roundings),
                         up_add(up_add(exact_sum.hi, error.hi), roundings)};
         if (n == c.terms) {
@@ -416,7 +473,7 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
         if (odd) continue;
         // The stopping test on u = (yp + xp) / fact against the sum.
         const Interval u_sum{dn_add(yv.lo, xv.lo), up_add(yv.hi, xv.hi)};
-        const double u_add_error = domain.line ? 0.0 : half_ulp_bound(u_sum.hi);
+        const double u_add_error = domain.line ? 0.0 : float_sum_error(u_sum.hi, yv.hi, xv.hi);
         const Interval u_quotient = scale({dn_sub(u_sum.lo, u_add_error), up_add(u_sum.hi, u_add_error)}, fact);
         const double u_divide_error = half_ulp_bound(u_quotient.hi);
         const Interval u{std::max(0.0, dn_sub(u_quotient.lo, u_divide_error)), up_add(u_quotient.hi, u_divide_error)};
@@ -467,7 +524,7 @@ Evaluation evaluate_point(const SeriesModel &model, const Constants &c, float x,
     const double x_star_lo = std::max(0.0, dn_sub(xd, reduction_error));
     const double unit = spacing_at_least(function_lower_bound(c, x_star_lo, static_cast<double>(y)));
     const double reduction = up_mul(reduction_error, sine_max_over(x_star_lo, up_add(xd, reduction_error)));
-    if (!std::isfinite(computed)) return {INFINITY, 0, 0, 0, INFINITY, 0, 0, 0};
+    if (!std::isfinite(computed)) return {INFINITY, 0, 0, 0, INFINITY, 0, 0, 0, 0, {}};
     mpfr_t f, s, e;
     mpfr_inits2(160, f, s, e, static_cast<mpfr_ptr>(nullptr));
     double distance = 0.0;
@@ -493,7 +550,7 @@ Evaluation evaluate_point(const SeriesModel &model, const Constants &c, float x,
     // The 160-bit difference may have been rounded down by 2^-159 relative.
     distance = up_mul(distance, 1.0 + 0x1p-150);
     const double total = up_add(distance, reduction);
-    return {up_div(total, unit), 0, 0, 0, up_div(distance, unit), 0, up_div(reduction, unit), 0};
+    return {up_div(total, unit), 0, 0, 0, up_div(distance, unit), 0, up_div(reduction, unit), 0, 0, {}};
 }
 
 struct Box {
@@ -823,7 +880,7 @@ ProvenDomain prove_domain(const ProofDomain &domain, const SeriesModel &model, c
         if (scanned <= proven) break;
         if (refined_cells == budget.refined_cells) {
             proven = scanned;  // the largest unrefined cell's bound stands
-            worst = {0, 0, cells[index].first, cells[index].second, {scanned, 0, 0, 0, 0, 0, 0, 0}};
+            worst = {0, 0, cells[index].first, cells[index].second, {scanned, 0, 0, 0, 0, 0, 0, 0, 0, {}}};
             break;
         }
         ++refined_cells;
@@ -871,7 +928,7 @@ AnalysedShares analysed_shares(const ProofDomain &domain, const SeriesModel &mod
                                float x_lo, float x_hi, float y_lo, float y_hi) {
     const UpwardRounding upward;
     const Evaluation e = evaluate(domain, constants_of(model, facts), x_lo, x_hi, y_lo, y_hi);
-    return {e.ulps, e.stop_terms, e.divisions};
+    return {e.ulps, e.stop_terms, e.divisions, e.additions, e.division_errors.lo, e.division_errors.hi};
 }
 
 double point_bound(const SeriesModel &model, const ReductionFacts &facts, float x, float y) {

@@ -113,6 +113,11 @@ struct AnalysedShares {
     double ulps = 0.0;
     int stop_terms = 0;
     double divisions = 0.0;
+    double additions = 0.0;  // the numerators' sums and differences, over their factorials
+    // The divisions' signed errors (quotient - numerator / factorial),
+    // summed, enclosed: known with their signs where the quotient is one
+    // float over the box.
+    double division_errors_lo = 0.0, division_errors_hi = 0.0;
 };
 AnalysedShares analysed_shares(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts,
                                float x_lo, float x_hi, float y_lo, float y_hi);

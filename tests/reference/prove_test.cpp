@@ -393,54 +393,72 @@ TEST(Prove, TheUnitIsTakenBelowTheTrueValueWhereTheReductionCrossesAPowerOfTwo) 
     EXPECT_GT(closest, 0.55);
 }
 
-// The divisions of the terms by their factorials round: at each input the
-// analysis over its own box charges them at least the rounding errors the
-// loop makes there, measured exactly (the remainder numerator - fact * q of
-// two floats is a double), over the terms summed at the stop that gives
-// the bound. The divisions' share of a bound is small (the sums' and the
-// powers' roundings are larger), so that no measured error can see it
-// dropped; this does.
-double division_errors(const subrf_accuracy::SeriesModel &model, float x, float y, int terms) {
+// The loop's own roundings of the terms, measured exactly at one (x, y) over
+// the terms summed at a stop, each in the function's units: the divisions
+// by the factorials (the remainder numerator - fact * q of two floats is a
+// double) and the numerators' sums and differences of the two powers (the
+// rounded numerator less the larger power is exact, Sterbenz; the smaller
+// power taken from that is rounded once, 2^-53 relative).
+struct LoopRoundings {
+    double divisions = 0.0;
+    double additions = 0.0;
+    double signed_divisions = 0.0;  // the sum of quotient - numerator / fact
+};
+LoopRoundings loop_roundings(const subrf_accuracy::SeriesModel &model, float x, float y, int terms) {
     const float X = x * x, Y = y * y;
     float xp = 1.0f, yp = 1.0f, fact = 1.0f;
     std::size_t step = 0;
-    double total = 0.0;
+    LoopRoundings made;
     for (int n = 1; n <= terms; ++n) {
         fact = fact * model.factorial_steps[step++];
         fact = fact * model.factorial_steps[step++];
         xp = xp * X;
         yp = yp * Y;
-        const float numerator = n % 2 == 1 ? yp + xp : yp - xp;
+        const bool sum = n % 2 == 1;
+        const float numerator = sum ? yp + xp : yp - xp;
         const float q = numerator / fact;
         const double remainder = static_cast<double>(numerator) - static_cast<double>(fact) * static_cast<double>(q);
-        total += std::fabs(remainder) / static_cast<double>(fact);
+        made.divisions += std::fabs(remainder) / static_cast<double>(fact);
+        made.signed_divisions -= remainder / static_cast<double>(fact);
+        // numerator - (yp +- xp), the larger power taken first.
+        const double signed_x = sum ? static_cast<double>(xp) : -static_cast<double>(xp);
+        const double larger = yp >= xp ? static_cast<double>(yp) : signed_x;
+        const double smaller = yp >= xp ? signed_x : static_cast<double>(yp);
+        made.additions += std::fabs((static_cast<double>(numerator) - larger) - smaller) / static_cast<double>(fact);
     }
-    return total;
+    return made;
 }
 
-TEST(Prove, TheDivisionsRoundingsAreChargedAtLeastWhatTheLoopMakes) {
+// At each input the analysis over its own box charges the loop's roundings
+// at least what the loop makes there, over the terms summed at the stop
+// that gives the bound: the worst input of every region and random ones in
+// every domain. Their shares of a bound are small against the sums' and
+// the powers' roundings, so that no measured error can see one dropped;
+// this does. Returns the largest made / charged.
+double largest_share_of_charge(double LoopRoundings::*made_share, double subrf_accuracy::AnalysedShares::*charged_share) {
     const auto rows = committed_bounds();
     const auto facts = facts_of(rows);
     const auto model = subrf_accuracy::ctansf_series_model();
     const auto domains = subrf_accuracy::proof_domains(facts);
     int inputs = 0;
-    double closest = 0.0;  // the largest measured / charged
+    double closest = 0.0;
     auto check = [&](const subrf_accuracy::ProofDomain &d, float a, float b) {
         const float x = reduced_x(a), y = d.line ? x : y_of(b);
         const auto shares = subrf_accuracy::analysed_shares(d, model, facts, x, x, y, y);
-        const double made = division_errors(model, x, y, shares.stop_terms);
+        const double made = loop_roundings(model, x, y, shares.stop_terms).*made_share;
+        const double charged = shares.*charged_share;
         // The measurement's one rounding, 2^-53 relative a term.
-        EXPECT_LE(made, shares.divisions * (1.0 + 0x1p-40)) << d.name << ": " << a << " + " << b << "i";
+        EXPECT_LE(made, charged * (1.0 + 0x1p-40)) << d.name << ": " << a << " + " << b << "i";
         if (made > 0.0) {
             ++inputs;
-            closest = std::max(closest, made / shares.divisions);
+            closest = std::max(closest, made / charged);
         }
     };
     for (const BoundRow &r : rows) {
         if (!measured_ctansf_row(r)) continue;
         const auto *d = domain_named(domains, subrf_accuracy::proof_domain_of(r.region));
-        ASSERT_NE(d, nullptr) << r.region;
-        check(*d, f(*r.re), f(*r.im));
+        EXPECT_NE(d, nullptr) << r.region;
+        if (d != nullptr) check(*d, f(*r.re), f(*r.im));
     }
     std::mt19937_64 g(37);
     for (const auto &d : domains) {
@@ -452,9 +470,52 @@ TEST(Prove, TheDivisionsRoundingsAreChargedAtLeastWhatTheLoopMakes) {
         }
     }
     EXPECT_GT(inputs, 1000);
+    return closest;
+}
+
+TEST(Prove, TheDivisionsRoundingsAreChargedAtLeastWhatTheLoopMakes) {
     // Some input's divisions come near their charge, so that a charge of
     // half as much fails.
-    EXPECT_GT(closest, 0.55);
+    EXPECT_GT(largest_share_of_charge(&LoopRoundings::divisions, &subrf_accuracy::AnalysedShares::divisions), 0.55);
+}
+
+// Where the quotients are known floats the analysis takes their errors
+// with their signs: the loop's signed sum of the divisions' errors lies in
+// the analysis's enclosure of it, at each input of every domain, and with
+// the signs turned over it would not.
+TEST(Prove, TheDivisionsSignedErrorsLieInTheAnalysisEnclosure) {
+    const auto rows = committed_bounds();
+    const auto facts = facts_of(rows);
+    const auto model = subrf_accuracy::ctansf_series_model();
+    int inputs = 0, signs_matter = 0;
+    std::mt19937_64 g(41);
+    for (const auto &d : subrf_accuracy::proof_domains(facts)) {
+        std::uniform_real_distribution<float> b_in(0.5f * d.y_lo, 0.5f * d.y_hi);
+        for (int i = 0; i < 100; ++i) {
+            const float a = (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
+                                      : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+            const float b = b_in(g);
+            const float x = reduced_x(a), y = d.line ? x : y_of(b);
+            if (x > d.x_max) continue;
+            const auto shares = subrf_accuracy::analysed_shares(d, model, facts, x, x, y, y);
+            const double made = loop_roundings(model, x, y, shares.stop_terms).signed_divisions;
+            const double slack = shares.divisions * 0x1p-40;
+            EXPECT_GE(made, shares.division_errors_lo - slack) << d.name << ": " << a << " + " << b << "i";
+            EXPECT_LE(made, shares.division_errors_hi + slack) << d.name << ": " << a << " + " << b << "i";
+            ++inputs;
+            // Outside the enclosure turned over: -made not in [lo, hi].
+            if (-made < shares.division_errors_lo - slack || -made > shares.division_errors_hi + slack) ++signs_matter;
+        }
+    }
+    EXPECT_GT(inputs, 1000);
+    EXPECT_GT(signs_matter, 100);
+}
+
+// The numerators' charge is the smaller of half an ulp and the smaller
+// power: where one power is below half an ulp of the other the loop's
+// rounding is that power itself, so a charge of half as much fails.
+TEST(Prove, TheNumeratorsRoundingsAreChargedAtLeastWhatTheLoopMakes) {
+    EXPECT_GT(largest_share_of_charge(&LoopRoundings::additions, &subrf_accuracy::AnalysedShares::additions), 0.55);
 }
 
 // Planted changes: a later stop and a wrong factorial step each make the
