@@ -11,6 +11,7 @@
 #include "baselines.h"
 #include "c_caller.h"
 #include "mpfr_reference.h"
+#include "on_path.h"
 #include "vector_baselines.h"
 #include "own_functions.h"
 
@@ -201,13 +202,7 @@ void array_loop(benchmark::State &state, int path, Call call) {
         state.SkipWithError("this CPU does not run the path");
         return;
     }
-    std::optional<subrf_conformance::UsingArrayPath> using_path;
-    if (path >= 0) using_path.emplace(path);
-    for (auto _ : state) {
-        call();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(INPUTS));
+    time_on_path(state, path, static_cast<std::int64_t>(INPUTS), call);
 }
 
 // The passes _ctansf's series takes at z, by the routine's own steps; its
@@ -411,8 +406,7 @@ void vector_loop(benchmark::State &state, int path, std::vector<Element> &fresh,
                  bool reshuffle, Call call) {
     // The path is taken once: asking the CPU what it runs (cpuid) costs
     // tens of microseconds in a virtual machine.
-    std::optional<subrf_conformance::UsingArrayPath> using_path;
-    if (path >= 0) using_path.emplace(path);
+    const auto held = hold_array_path(path);
     std::mt19937 g(99);
     std::size_t at = 0;
     for (auto _ : state) {
@@ -458,8 +452,7 @@ void register_vector_sets() {
         }});
         for (const auto &[name, path, call] : tangent) {
             {
-                std::optional<subrf_conformance::UsingArrayPath> using_path;
-                if (path >= 0) using_path.emplace(path);
+                const auto held = hold_array_path(path);
                 call(small->data());
             }
             // The series' own function for the library's paths, the
@@ -500,8 +493,7 @@ void register_vector_sets() {
         }});
         for (const auto &[name, path, call] : pair) {
             {
-                std::optional<subrf_conformance::UsingArrayPath> using_path;
-                if (path >= 0) using_path.emplace(path);
+                const auto held = hold_array_path(path);
                 call(psmall->data());
             }
             double worst = 0.0;

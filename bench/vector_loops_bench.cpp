@@ -6,6 +6,7 @@
 // (as this CPU chooses, and on their AVX2 path, the loop's instruction set)
 // and the loops of the scalar routines over the same inputs.
 #include "array_paths.h"
+#include "on_path.h"
 
 #include <subrf.h>
 
@@ -13,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,13 +49,7 @@ template <class Call> void per_element(benchmark::State &state, Call call, int p
         state.SkipWithError("this CPU lacks the loop's instruction set");
         return;
     }
-    std::optional<subrf_conformance::UsingArrayPath> using_path;
-    if (path >= 0) using_path.emplace(path);
-    for (auto _ : state) {
-        call();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ELEMENTS));
+    time_on_path(state, path, static_cast<std::int64_t>(ELEMENTS), call);
 }
 
 }  // namespace

@@ -115,6 +115,23 @@ const CchshfArray CCHSHF_ENTRY_POINT = [](std::span<const float> x, std::span<fl
     return ::testing::AssertionSuccess();
 }
 
+// The pair's hardest cases through the array, against the cases' own bits
+// (the correctly rounded values), not the scalar routine's.
+void expect_hardest_cases(const CchshfArray &array = CCHSHF_ENTRY_POINT) {
+    std::vector<float> x;
+    for (const auto &c : subrf_conformance::hardest_cases()) x.push_back(float_of(c.x));
+    std::vector<float> got_cosh(x.size());
+    std::vector<float> got_sinh(x.size());
+    array(x, got_cosh, got_sinh);
+    std::size_t i = 0;
+    for (const auto &c : subrf_conformance::hardest_cases()) {
+        const subrf_conformance::CchshfPair want = subrf_conformance::cchshf_at_hardest(c);
+        EXPECT_TRUE(SameResult(bits_of(got_cosh[i]), want.cosh)) << "cosh " << describe(c.x);
+        EXPECT_TRUE(SameResult(bits_of(got_sinh[i]), want.sinh)) << "sinh " << describe(c.x);
+        ++i;
+    }
+}
+
 // An array path with the exponential's path the process takes meanwhile:
 // the pair's AVX2 and AVX-512 lanes have a form on fused multiply-adds,
 // taken with the fused exponential, and every path's lanes hand the
@@ -210,16 +227,7 @@ TEST_P(ArrayPathTest, HardestToRoundCases) {
     std::vector<float> x;
     for (const auto &c : subrf_conformance::hardest_cases()) x.push_back(float_of(c.x));
     EXPECT_TRUE(cchshf_matches(x));
-    std::vector<float> got_cosh(x.size());
-    std::vector<float> got_sinh(x.size());
-    subrf_cchshf_array(x, got_cosh, got_sinh);
-    std::size_t i = 0;
-    for (const auto &c : subrf_conformance::hardest_cases()) {
-        const subrf_conformance::CchshfPair want = subrf_conformance::cchshf_at_hardest(c);
-        EXPECT_TRUE(SameResult(bits_of(got_cosh[i]), want.cosh)) << "cosh " << describe(c.x);
-        EXPECT_TRUE(SameResult(bits_of(got_sinh[i]), want.sinh)) << "sinh " << describe(c.x);
-        ++i;
-    }
+    expect_hardest_cases();
 }
 
 // Each value of the pools in every lane position beside every other: a
@@ -566,18 +574,7 @@ TEST_P(VectorVariantTest, SpecialAndKnownCases) {
     for (const auto &c : subrf_conformance::cchshf_cases()) x.push_back(float_of(c.x));
     EXPECT_TRUE(cchshf_matches(x, cchshf()));
     if (subrf_conformance::cchshf_follows_platform()) return;
-    x.clear();
-    for (const auto &c : subrf_conformance::hardest_cases()) x.push_back(float_of(c.x));
-    std::vector<float> got_cosh(x.size());
-    std::vector<float> got_sinh(x.size());
-    cchshf()(x, got_cosh, got_sinh);
-    std::size_t i = 0;
-    for (const auto &c : subrf_conformance::hardest_cases()) {
-        const subrf_conformance::CchshfPair want = subrf_conformance::cchshf_at_hardest(c);
-        EXPECT_TRUE(SameResult(bits_of(got_cosh[i]), want.cosh)) << "cosh " << describe(c.x);
-        EXPECT_TRUE(SameResult(bits_of(got_sinh[i]), want.sinh)) << "sinh " << describe(c.x);
-        ++i;
-    }
+    expect_hardest_cases(cchshf());
 }
 
 // As the paths: each pool value in every lane of the variant's vector.
