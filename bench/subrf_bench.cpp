@@ -431,9 +431,11 @@ void register_vector_sets() {
     static std::vector<float> out2(INPUTS);
     const auto paths = subrf_conformance::array_paths();
     for (char set : {'P', 'U', 'W'}) {
+        // Each set's inputs from seeds of their own, the set's letter among them.
+        const std::uint32_t letter = static_cast<unsigned char>(set);
         // _ctansf and cos 2a + cosh 2b.
-        auto *fresh = new std::vector<std::complex<float>>(tangent_set(set, FRESH, 81 + set));
-        auto *small = new std::vector<std::complex<float>>(tangent_set(set, INPUTS, 91 + set));
+        auto *fresh = new std::vector<std::complex<float>>(tangent_set(set, FRESH, 81 + letter));
+        auto *small = new std::vector<std::complex<float>>(tangent_set(set, INPUTS, 91 + letter));
         std::vector<Alternative<std::complex<float>>> tangent;
         for (const auto &p : paths) {
             if (!p.runs) continue;
@@ -475,8 +477,8 @@ void register_vector_sets() {
             }
         }
         // _cchshf and cosh, sinh apart.
-        auto *pfresh = new std::vector<float>(pair_set(set, FRESH, 181 + set));
-        auto *psmall = new std::vector<float>(pair_set(set, INPUTS, 191 + set));
+        auto *pfresh = new std::vector<float>(pair_set(set, FRESH, 181 + letter));
+        auto *psmall = new std::vector<float>(pair_set(set, INPUTS, 191 + letter));
         std::vector<Alternative<float>> pair;
         for (const auto &p : paths) {
             if (!p.runs) continue;
