@@ -109,6 +109,10 @@ struct SearchBudget {
     // worst b too (with a stride of 1, every one).
     std::uint32_t far_a_against_worst_b_stride = 1;
     std::uint32_t poles_per_worst_b = 1 << 15;   // far poles at which each worst b is tried
+    // Near the poles beyond the first, every stride-th a whose reduction
+    // errs by at least 0.4 of a float of x (with a stride of 1, every one),
+    // each with its b sought next to the powers of two.
+    std::uint32_t far_pole_stride = 1;
     // The a whose reduced |x| lies within this many floats above a power of
     // two, every one, and (below |b| = 0.5 and near the poles) this many
     // drawn from those up to a sixteenth above, each with its b sought next
@@ -138,6 +142,13 @@ struct SearchRegion {
 // `progress` is told the fraction of regions done.
 std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads,
                                         const subrf_conformance::Progress &progress = {});
+
+// That part of the search alone near the poles from k = 1000 on, without
+// the climbs: every stride-th a whose reduction errs most, or as many a
+// drawn as the search's starts draw them (from the seed), each with its b
+// sought next to the powers of two. The worst point, measured in MPFR.
+enum class FarPoleA { largest_reduction_error, drawn };
+SearchRegion search_far_poles_alone(FarPoleA which, std::uint32_t stride, std::uint64_t seed);
 
 // The inputs of _ctansf without a bound.
 inline const std::string BEYOND_REACH_REGION = "beyond the reduction, |2a| > 2^24 (no accuracy)";

@@ -183,12 +183,13 @@ void print_bounds(std::FILE *out, const subrf_accuracy::SearchBudget &budget, un
                   "two, %u a whose b is next to them, and so a at a stride of %u floats over 0.25 <= a <= pi below "
                   "|b| = 0.5 and near the pole at pi/2, every a whose reduced |x| lies within %u floats above a "
                   "power of two and %u more up to a sixteenth above below |b| = 0.5 and near the poles, %u a "
-                  "against each of the scan's worst b, the worst b at %u far poles, sweeps of %u floats of a and "
+                  "against each of the scan's worst b, the worst b at %u far poles, near the poles beyond the first the "
+                  "a whose reduction errs by at least 0.4 of a float of x at a stride of %u, sweeps of %u floats of a and "
                   "%u of b each side, each part from a stream of its own, seed 0x%llX; the lines: every float of a.",
                   seconds, subrf_conformance::sweep_threads(threads), static_cast<unsigned long long>(budget.starts),
                   budget.b_scan_points, budget.b_scan_every, budget.b_targeted, budget.a_targeted,
                   budget.first_period_stride, budget.above_power_every, budget.a_above_powers,
-                  budget.a_against_worst_b, budget.poles_per_worst_b, budget.a_sweep_half_width,
+                  budget.a_against_worst_b, budget.poles_per_worst_b, budget.far_pole_stride, budget.a_sweep_half_width,
                   budget.b_sweep_half_width, static_cast<unsigned long long>(budget.seed));
     subrf_accuracy::write_bounds(
         out,

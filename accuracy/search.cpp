@@ -9,15 +9,16 @@
 // a power of two, and the same for every a whose reduced |x| lies just
 // above a power of two (and, below |b| = 0.5 and near the poles, for many
 // a a little further above); the scan's worst b against many a, and near
-// the far poles the worst b at many poles; from the worst starts and the
-// worst of the scan, a
-// local search that steps to neighbours at shrinking distances in ulps of
-// each argument while the error grows, sweeps of every float of b and then
-// of a around the worst point with the other held, again while they find
-// worse, and the local search once more; from the worst next to powers of
-// two, the local search alone. Each part draws from a stream of its own
-// and keeps its own worst points, so that no part's budget changes what
-// another finds. The error is the README's: ulps of the float spacing
+// the far poles the worst b at many poles, and near the poles beyond the
+// first every a whose reduction errs by nearly half a float of x, with its
+// b sought just below the powers; from the worst starts and the worst of
+// the scan, a local search that steps to neighbours at shrinking distances
+// in ulps of each argument while the error grows, sweeps of every float of
+// b and then of a around the worst point with the other held, again while
+// they find worse, and the local search once more; from the worst next to
+// powers of two, the local search alone. Each part draws from a stream of
+// its own and keeps its own worst points, so that no part's budget changes
+// what another finds. The error is the README's: ulps of the float spacing
 // at the true value of the function the series stands for at the float
 // inputs.
 //
@@ -514,6 +515,46 @@ Point b_at_many_poles(const TangentRegion &r, float b, std::uint32_t poles, std:
     return best;
 }
 
+// Near the poles beyond the first the routine's result depends on a only
+// through the float x it reduces to, while the true value is taken at
+// x* = x + d, d the reduction's error, up to half a float of x: that share,
+// x d against a value of about (x*^2 + y^2)/2, is the largest part of the
+// error there, and each a has its own d. The a of those poles are few
+// enough to go through (some 4.3 million from k = 1000 to the reach, 3.7
+// million from k = 1 to 999), and those whose d is at least this share of
+// a float of x (about a fifth of them) have their b sought next to the
+// powers of two: drawn a meet the few whose d is largest too seldom.
+constexpr double LARGE_REDUCTION_ERROR = 0.4;  // of a float of x
+
+// The reduction's error at a, in floats of x (screened in double-double).
+double reduction_error_in_floats(float a) {
+    const float x0 = a + a;
+    const double x = std::fabs(static_cast<double>(_redupif(x0)));
+    if (x == 0.0) return 0.0;
+    const Sum t = minus_multiple_of_pi(x0, multiple_of(x0));
+    const double d = t.hi < 0.0 ? (-t.hi - x) - t.lo : (t.hi - x) + t.lo;
+    return std::fabs(d) / std::ldexp(1.0, std::ilogb(x) - 23);
+}
+
+// Every stride-th a of the region's poles whose reduction errs by at least
+// LARGE_REDUCTION_ERROR, in increasing order.
+std::vector<float> largest_reduction_error_a(const TangentRegion &r, std::uint32_t stride) {
+    std::vector<float> out;
+    std::uint64_t seen = 0;
+    for (std::uint32_t k = r.k_lo; k <= r.k_hi; ++k) {
+        const double pole = (k + 0.5) * PI;
+        const auto lo = std::bit_cast<std::uint32_t>(static_cast<float>(pole - POLE_HALF_WIDTH));
+        const auto hi = std::bit_cast<std::uint32_t>(static_cast<float>(pole + POLE_HALF_WIDTH));
+        // A float beyond each end: the region's own test decides.
+        for (std::uint32_t bits = lo - 1; bits <= hi + 1; ++bits) {
+            const float a = std::bit_cast<float>(bits);
+            if (!contains(r, a, 0.0f) || reduction_error_in_floats(a) < LARGE_REDUCTION_ERROR) continue;
+            if (seen++ % stride == 0) out.push_back(a);
+        }
+    }
+    return out;
+}
+
 // Each part of the search draws from a stream of its own, so that the
 // budget of one part cannot change what another finds.
 constexpr std::uint64_t STARTS_STREAM = 0;
@@ -606,6 +647,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     std::vector<Point> above_powers_wide;  // and for many a whose |x| lies above one by a little more
     std::vector<Point> against;       // the scan's worst b against many a
     std::vector<Point> far_poles;     // the worst b at many poles
+    std::vector<Point> large_reduction_error;  // the far poles' a whose reduction errs most
     std::vector<Point> far_starts;
     if (r.kind != Kind::line) {
         std::vector<float> held;
@@ -699,6 +741,13 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
                 const Point t = against_many_a(r, (*points)[i].b, budget, against_g, &evaluations);
                 if (t.error >= 0.0) keep_if_among_worst(against, t);
             }
+        // Near the poles beyond the first, the a whose reduction errs most,
+        // each with its b sought next to the powers.
+        if (r.kind == Kind::pole && r.k_hi > r.k_lo)
+            for (float a : largest_reduction_error_a(r, std::max(budget.far_pole_stride, 1u))) {
+                const Point t = b_below_powers_of_two(r, a, &evaluations);
+                if (t.error >= 0.0) keep_if_among_worst(large_reduction_error, t, TARGETED_CLIMBS);
+            }
         // Near the far poles, the b of the worst points next to powers of
         // two, each at many poles.
         if (r.kind == Kind::pole && r.k_hi > r.k_lo) {
@@ -723,7 +772,8 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     refined.insert(refined.end(), far_starts.begin(), far_starts.end());
     refined.insert(refined.end(), against.begin(), against.end());
     std::vector<Point> climbed;
-    for (const std::vector<Point> *points : {&targeted, &targeted_b, &first_period, &above_powers, &above_powers_wide, &far_poles})
+    for (const std::vector<Point> *points : {&targeted, &targeted_b, &first_period, &above_powers, &above_powers_wide,
+                                             &far_poles, &large_reduction_error})
         for (std::size_t i = 0; i < points->size(); ++i)
             (i < TARGETED_CLIMBS / 2 ? refined : climbed).push_back((*points)[i]);
     Point best;
@@ -781,6 +831,32 @@ std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned thr
         },
         progress, mpfr_reference::release_thread_caches, 1);
     return found;
+}
+
+SearchRegion search_far_poles_alone(FarPoleA which, std::uint32_t stride, std::uint64_t seed) {
+    const auto regions = tangent_regions();
+    // The last pole region, the far poles'.
+    const auto r = std::find_if(regions.rbegin(), regions.rend(), [](const TangentRegion &t) { return t.kind == Kind::pole; });
+    std::vector<float> as = largest_reduction_error_a(*r, std::max(stride, 1u));
+    if (which == FarPoleA::drawn) {
+        std::mt19937_64 g(seed);
+        for (float &a : as) {
+            Point p = draw(*r, g);
+            while (!contains(*r, p.a, 0.0f)) p = draw(*r, g);
+            a = p.a;
+        }
+    }
+    SearchRegion out;
+    out.region = r->name;
+    Point best;
+    for (float a : as) {
+        const Point t = b_below_powers_of_two(*r, a, &out.evaluations);
+        if (t.error > best.error) best = t;
+    }
+    out.worst_ulps = ctansf_error_at(best.a, best.b);
+    out.worst_re = std::bit_cast<std::uint32_t>(best.a);
+    out.worst_im = std::bit_cast<std::uint32_t>(best.b);
+    return out;
 }
 
 double ctansf_error_at(float re, float im) {

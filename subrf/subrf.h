@@ -188,8 +188,8 @@ SUBRF_API float _redupif(float x);
  * 13.259 found, at 7648764 + 6.5761137i [0x4AE96BF8 0x40D26F86]; 6.75 < |b| <=
  * 6.79609394: at most 17.557 ulps (proven); 14.295 found, at 7006291 +
  * 6.79064417i [0x4AD5D0A6 0x40D94CF5]; near the poles: at most 5.501 ulps
- * (proven); 4.696 found, at 265.402039 + 0.000115201336i [0x4384B376
- * 0x38F1983F]; on the line |2b| = |x|: at most 2.259 ulps (proven); 2.132
+ * (proven); 4.697 found, at 2629910.5 + 0.0234378148i [0x4A20845A
+ * 0x3CC000A9]; on the line |2b| = |x|: at most 2.259 ulps (proven); 2.132
  * found, at 8301221 + 0.905732155i [0x4AFD554A 0x3F67DE10]. The error grows
  * with |b|, with the terms' roundings and, at the top, what the nine passes
  * leave out. */

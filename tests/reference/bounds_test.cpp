@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -109,8 +110,8 @@ TEST(Bounds, EveryFloatIsTheSameWhateverTheThreadCount) {
     EXPECT_GT(redupif_floats, 2 * (std::uint64_t{0x7FFF'FFFF} / STRIDE));
 }
 
-// The search's report depends on its budget alone.
-TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
+// A budget small enough for a test, every part of the search still run.
+subrf_accuracy::SearchBudget small_budget() {
     subrf_accuracy::SearchBudget budget;
     budget.starts = 300;
     budget.a_sweep_half_width = 64;
@@ -123,9 +124,16 @@ TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
     budget.a_against_worst_b = 256;
     budget.far_a_against_worst_b_stride = 4096;
     budget.poles_per_worst_b = 16;
+    budget.far_pole_stride = 1 << 12;
     budget.above_power_every = 16;
     budget.a_above_powers = 64;
     budget.line_stride = 65'537;
+    return budget;
+}
+
+// The search's report depends on its budget alone.
+TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
+    const auto budget = small_budget();
     const auto one = subrf_accuracy::search_ctansf(budget, 1);
     const auto several = subrf_accuracy::search_ctansf(budget, 4);
     ASSERT_EQ(one.size(), several.size());
@@ -137,6 +145,32 @@ TEST(Bounds, SearchIsTheSameWhateverTheThreadCount) {
         EXPECT_EQ(one[i].evaluations, several[i].evaluations) << one[i].region;
         EXPECT_GT(one[i].evaluations, budget.starts) << one[i].region;
     }
+}
+
+// Near the far poles the largest share of the error is the reduction's,
+// and each a errs by its own amount: the a whose reduction errs most, with
+// their b next to the powers of two, reach errors that as many a drawn as
+// the starts draw them do not. A filter that lets the others through, or
+// none, falls below.
+TEST(Bounds, FarPolesAWhoseReductionErrsMostReachWhatDrawnADoNot) {
+    using subrf_accuracy::FarPoleA;
+    constexpr std::uint32_t STRIDE = 1024;  // some 840 a of the 860,000
+    const auto sought = subrf_accuracy::search_far_poles_alone(FarPoleA::largest_reduction_error, STRIDE, 0);
+    const float re = std::bit_cast<float>(sought.worst_re), im = std::bit_cast<float>(sought.worst_im);
+    EXPECT_EQ(subrf_accuracy::ctansf_region_of(re, im), sought.region);
+    EXPECT_GT(sought.worst_ulps, 3.9);
+    for (std::uint64_t seed : {1, 2}) {
+        const auto drawn = subrf_accuracy::search_far_poles_alone(FarPoleA::drawn, STRIDE, seed);
+        EXPECT_GT(sought.worst_ulps, drawn.worst_ulps + 0.3) << seed;
+    }
+    // The search holds that part and climbs from its worst points.
+    auto budget = small_budget();
+    budget.far_pole_stride = STRIDE;
+    const auto searched = subrf_accuracy::search_ctansf(budget, 4);
+    const auto region = std::find_if(searched.begin(), searched.end(),
+                                     [&](const auto &r) { return r.region == sought.region; });
+    ASSERT_NE(region, searched.end());
+    EXPECT_GE(region->worst_ulps, sought.worst_ulps - 1e-6);
 }
 
 }  // namespace

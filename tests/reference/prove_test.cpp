@@ -153,6 +153,7 @@ TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
     budget.a_against_worst_b = 256;
     budget.far_a_against_worst_b_stride = 4096;
     budget.poles_per_worst_b = 16;
+    budget.far_pole_stride = 1 << 12;
     budget.above_power_every = 16;
     budget.a_above_powers = 64;
     budget.line_stride = 65'537;
