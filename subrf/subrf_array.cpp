@@ -6,9 +6,10 @@
 // its order, so every path gives the scalar bits. The vector paths are
 // compiled with a target attribute each, so the library's build needs no
 // instruction-set option. None uses fused multiply-add but the pair's
-// exponential, cosh and sinh in the AVX2 and AVX-512 lanes' fused form
-// (the namespaces avx2::fused and avx512::fused), taken where the
-// process's exponential takes FMA.
+// exponential, cosh and sinh in the AVX2, AVX-512 and NEON lanes' fused
+// form (the namespaces avx2::fused, avx512::fused and neon::fused), taken
+// on x86-64 where the process's exponential takes FMA, and on AArch64,
+// whose every CPU has it, always.
 
 // The guards on the float arithmetic first, before anything is compiled.
 #include "subrf_internal.h"
@@ -708,6 +709,28 @@ inline Floats expand_into(Floats base, Floats packed, unsigned bits) {
 }
 #include "subrf_array_lanes.h"
 #undef SUBRF_LANES_TARGET
+
+// The pair's lanes again, their exponential, cosh and sinh on fused
+// multiply-adds, which every AArch64 CPU has: the form the entry point
+// takes, every float proven through it as through the x86-64 fused forms.
+namespace fused {
+#define SUBRF_LANES_TARGET
+inline Doubles multiply_add(Doubles a, Doubles b, Doubles c) { return vfmaq_f64(c, a, b); }
+inline Doubles negated_multiply_add(Doubles a, Doubles b, Doubles c) { return vfmsq_f64(c, a, b); }
+#define SUBRF_PAIR_LANES_ONLY 1
+#include "subrf_array_lanes.h"
+#undef SUBRF_PAIR_LANES_ONLY
+#undef SUBRF_LANES_TARGET
+
+#if !SUBRF_HOST_LIBM
+// Out of line under this namespace's name, whatever the compiler inlines
+// into the entry point: the object check allows fused multiply-adds on
+// AArch64 in this namespace's functions alone.
+[[gnu::noinline]] void cchshf_array_fused(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+    cchshf_array(n, x, cosh_x, sinh_x);
+}
+#endif
+}  // namespace fused
 }  // namespace neon
 
 #else
@@ -798,7 +821,7 @@ extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x,
         if (pair_lanes_fused()) return avx512::fused::cchshf_array(n, x, cosh_x, sinh_x);
         return avx512::cchshf_array(n, x, cosh_x, sinh_x);
 #elif SUBRF_ARRAY_NEON
-    case NEON: return neon::cchshf_array(n, x, cosh_x, sinh_x);
+    case NEON: return neon::fused::cchshf_array_fused(n, x, cosh_x, sinh_x);
 #endif
     default: break;
     }

@@ -10,11 +10,11 @@
 // lanes, at the end, run an exponential, cosh and sinh of their own, built
 // of two lane operations on double lanes: multiply_add(a, b, c), a b + c,
 // and negated_multiply_add(a, b, c), c - a b. Each instruction set has
-// them as a multiplication and an addition, each rounded (below); AVX2 and
-// AVX-512 include this file a second time, in a namespace `fused` of their
-// own, with SUBRF_PAIR_LANES_ONLY set (the pair's lanes alone), the two
-// as fused multiply-adds, rounded once, and the target attribute that
-// allows those. Only these two operations differ between the forms: the
+// them as a multiplication and an addition, each rounded (below); AVX2,
+// AVX-512 and NEON include this file a second time, in a namespace `fused`
+// of their own, with SUBRF_PAIR_LANES_ONLY set (the pair's lanes alone),
+// the two as fused multiply-adds, rounded once, and the target attribute
+// that allows those (NEON needs none). Only these two operations differ between the forms: the
 // reduction's multiples of ln2, the polynomials, the scaling, the
 // rounding tests and the pair's formula in float are the same operations
 // in the same order, and the pair's formula has no product to fuse. Both
@@ -360,9 +360,9 @@ SUBRF_LANES_TARGET inline Doubles negated_multiply_add(Doubles a, Doubles b, Dou
 //   rounding, the even part's and r times the odd part's, the steps in
 //   r^2 <= 2^-9). With the entry's rounding and the product's, the result
 //   is within 2^-50.1 of e^x, relative; (e^x + e^-x)/2 within 2^-49.9.
-//   Fused (AVX2 with FMA, AVX-512): each step in r^2 is rounded once, and
-//   even + r odd (or even - r odd) once, not the product and the sum
-//   apart; the r^2 and the coefficients are rounded as before. The
+//   Fused (AVX2 with FMA, AVX-512, NEON): each step in r^2 is rounded
+//   once, and even + r odd (or even - r odd) once, not the product and
+//   the sum apart; the r^2 and the coefficients are rounded as before. The
 //   evaluation is within 2^-51.8 of the polynomial still (2^-51.87 against
 //   2^-51.84: the last rounding, of a value near 1, dominates both), so
 //   the result is within 2^-50.1 of e^x and (e^x + e^-x)/2 within 2^-49.9,

@@ -134,8 +134,8 @@ void expect_hardest_cases(const CchshfArray &array = CCHSHF_ENTRY_POINT) {
 
 // An array path with the exponential's path the process takes meanwhile:
 // the pair's AVX2 and AVX-512 lanes have a form on fused multiply-adds,
-// taken with the fused exponential, and every path's lanes hand the
-// lanes they leave to the scalar routine on it. A path's own name runs on
+// taken with the fused exponential (NEON's, always), and every path's
+// lanes hand the lanes they leave to the scalar routine on it. A path's own name runs on
 // the separate exponential (where a static build can choose it), its name
 // with "_fused" on the fused one where the CPU has FMA.
 struct PathOnExponential {
