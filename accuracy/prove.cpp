@@ -333,6 +333,59 @@ struct Evaluation {
     Interval division_errors;
 };
 
+// The exact series from term n + 1 on, from below, over the box: y's terms
+// are positive, and x's alternate in sign, + for an odd index, with
+// decreasing magnitude (x^2 < 12), so that they sum to at least their partial
+// sum ending with a negative term.
+double remainder_lower_bound(const Constants &c, const Powers &px, const Powers &py, int n) {
+    const int a = n + 1, b = n + 2;
+    const double y_part = dn_add(dn_mul(py.exact[a].lo, c.inverse_factorial[a].lo),
+                                 dn_mul(py.exact[b].lo, c.inverse_factorial[b].lo));
+    const double x_part = a % 2 == 0 ? -up_mul(px.exact[a].hi, c.inverse_factorial[a].hi)
+                                     : dn_sub(dn_mul(px.exact[a].lo, c.inverse_factorial[a].lo),
+                                              up_mul(px.exact[b].hi, c.inverse_factorial[b].hi));
+    return dn_add(y_part, x_part);
+}
+
+// The rounding error fl(v) - v of a value v in [lo, hi] rounded to the
+// nearest multiple of g: k g - v where one multiple k g is the nearest for
+// the whole interval (no midpoint in it, so no tie either), else anything
+// within g/2.
+Interval grid_rounding(Interval v, double g) {
+    const Interval any{-0.5 * g, 0.5 * g};
+    const double m_lo = v.lo / g, m_hi = v.hi / g;  // exact: g is a power of two
+    const double k = std::floor(m_lo + 0.5);       // the nearest multiple, or a candidate the test below refuses
+    if (!(std::fabs(m_lo) < 0x1p50 && std::fabs(m_hi) < 0x1p50)) return any;
+    if (!(m_lo > k - 0.5 && m_hi < k + 0.5)) return any;
+    const double kg = k * g;  // exact
+    return {std::max(any.lo, dn_sub(kg, v.hi)), std::min(any.hi, up_sub(kg, v.lo))};
+}
+
+// The rounding error of fl(s + t), for floats s in [s.lo, s.hi] with s.lo
+// positive and normal and t in [t.lo, t.hi], whose exact sum lies in
+// [z.lo, z.hi], normal: in the binade of z, whose floats are the multiples
+// of its spacing g, s is a multiple of g where s's own spacing is at least
+// g, and so fl(s + t) - (s + t) = fl_g(t) - t depends on t alone; where s's
+// spacing is g/2, s is k g or k g + g/2, so it is fl_g(t + r) - (t + r) for
+// r = 0 or g/2. z's interval may reach into the binade above (both counted);
+// elsewhere the error is anything within half an ulp of z.
+Interval sum_rounding(Interval s, Interval t, Interval z) {
+    const Interval any{-half_ulp_bound(magnitude(z)), half_ulp_bound(magnitude(z))};
+    if (!(s.lo >= FLOAT_NORMAL_MIN && z.lo >= FLOAT_NORMAL_MIN && z.hi <= static_cast<double>(FLT_MAX))) return any;
+    const double h = spacing_at_least(s.lo);
+    const double g_lo = spacing_at_least(z.lo), g_hi = spacing_at_least(z.hi);
+    if (g_hi > 2.0 * g_lo) return any;
+    Interval out{INFINITY, -INFINITY};
+    for (const double g : {g_lo, g_hi}) {
+        if (h < 0.5 * g) return any;
+        for (const double r : {0.0, h < g ? h : 0.0}) {
+            const Interval e = grid_rounding({dn_add(t.lo, r), up_add(t.hi, r)}, g);
+            out = {std::min(out.lo, e.lo), std::max(out.hi, e.hi)};
+        }
+    }
+    return out;
+}
+
 // |x - x*| over the box: reduction_ulps in the spacing of x_hi's binade,
 // twice that where a result of the box may have its true value in the
 // binade above.
@@ -345,10 +398,20 @@ double reduction_error_of(const Constants &c, float x_lo, float x_hi) {
     return up_mul(c.reduction_ulps, up_mul(spacing_at_least(xh), may_cross ? 2.0 : 1.0));
 }
 
+// What the tests hold the partial sums' enclosures to: each sum's rounding
+// error, for every input and for those below top (index n for the sum that
+// adds term n).
+struct SumsTrace {
+    Interval any[MAX_TERMS + 1];
+    Interval below[MAX_TERMS + 1];
+    double top = 0.0;
+};
+
 // The bound over one box: x_lo <= reduced |x| <= x_hi, y_lo <= y <= y_hi
 // (or y = |x| on the line).
+
 Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers &px, const Powers &py, float x_lo,
-                    float x_hi, float y_lo, float y_hi) {
+                    float x_hi, float y_lo, float y_hi, SumsTrace *trace = nullptr) {
     if (x_hi <= TINY_CORNER && y_hi <= TINY_CORNER) {
         const double corner = domain.line ? TINY_CORNER_LINE_BOUND : TINY_CORNER_BOUND;
         return {corner, 2, 0, 0, corner, 0, 0, 0, 0, {}};
@@ -360,16 +423,29 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
     // have its true value above it (reachable_facts).
     const double reduction_error = reduction_error_of(c, x_lo, x_hi);
     const double x_star_lo = std::max(0.0, dn_sub(static_cast<double>(x_lo), reduction_error));
-    const double unit = spacing_at_least(function_lower_bound(c, x_star_lo, static_cast<double>(y_lo)));
+    const double function_lo = function_lower_bound(c, x_star_lo, static_cast<double>(y_lo));
+    const double unit = spacing_at_least(function_lo);
     // |cos x* - cos x| <= |x - x*| max |sin| between them.
     const double sine_max = sine_max_over(x_star_lo, up_add(xh, reduction_error));
     const double reduction = up_mul(reduction_error, sine_max);
+    // The power of two above the lower bound's binade. The box's inputs
+    // whose value cosh y - cos x* lies below it are measured in the unit;
+    // for those, the partial sums that the rest of the series keeps below it
+    // are rounded in its binade or lower (sums_below). The others are
+    // measured in twice the unit at least, and the sums' roundings as they
+    // come (sums_any) serve them.
+    const bool below_top_kept = function_lo >= FLOAT_NORMAL_MIN;
+    const double top = std::ldexp(unit, 24);
 
     const double x_square = px.exact[1].hi;
     const double y_square = py.exact[1].hi;
     // known_divisions: the signed errors of the divisions whose quotients
     // are known floats.
     Interval powers_part, factorials_part, known_divisions, exact_sum, computed_sum;
+    // sums_any: the partial sums' rounding errors, enclosed with their
+    // signs, for every input of the box; sums_below, for those whose value
+    // lies below top.
+    Interval sums_any, sums_below;
     double roundings = 0.0, divisions = 0.0, additions = 0.0, unknown_divisions = 0.0;
     Evaluation worst;
     auto consider = [&](int terms, const Interval *rule_sum, double y_power_error, double x_power_error) {
@@ -391,17 +467,26 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
         // term, + after an even number of terms.
         const Interval tail = terms % 2 == 0 ? Interval{0.0, up_add(tail_y, tail_x)} : Interval{-tail_x, tail_y};
         const Interval error = add(add(powers_part, factorials_part), known_divisions);
-        const Interval signed_error{dn_sub(error.lo, tail.hi), up_sub(error.hi, tail.lo)};
-        const double total = up_add(up_add(magnitude(signed_error), roundings), reduction);
-        const double ulps = up_div(total, unit);
+        const Interval error_below = add(error, sums_below), error_any = add(error, sums_any);
+        const Interval signed_below{dn_sub(error_below.lo, tail.hi), up_sub(error_below.hi, tail.lo)};
+        const Interval signed_any{dn_sub(error_any.lo, tail.hi), up_sub(error_any.hi, tail.lo)};
+        const double total_below = up_add(up_add(magnitude(signed_below), roundings), reduction);
+        const double total_above = up_add(up_add(magnitude(signed_any), roundings), reduction);
+        const double ulps_below = up_div(total_below, unit);
+        const double ulps_above = up_div(total_above, up_mul(2.0, unit));
+        const bool above = ulps_above > ulps_below;
+        const double ulps = above ? ulps_above : ulps_below;
+        const double at = above ? up_mul(2.0, unit) : unit;
         if (ulps > worst.ulps)
             worst = {ulps,
                      terms,
-                     up_div(magnitude(powers_part), unit),
-                     up_div(magnitude(factorials_part), unit),
-                     up_div(up_add(roundings, magnitude(known_divisions)), unit),
-                     up_div(magnitude(tail), unit),
-                     up_div(reduction, unit),
+                     up_div(magnitude(powers_part), at),
+                     up_div(magnitude(factorials_part), at),
+                     up_div(up_add(up_add(roundings, magnitude(above ? sums_any : sums_below)),
+                                   magnitude(known_divisions)),
+                            at),
+                     up_div(magnitude(tail), at),
+                     up_div(reduction, at),
                      divisions,
                      additions,
                      {dn_sub(known_divisions.lo, unknown_divisions), up_add(known_divisions.hi, unknown_divisions)}};
@@ -450,22 +535,46 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
             zero_term || exact_division || known.known ? 0.0 : half_ulp_bound(magnitude(quotient));
         const Interval term = known.known ? Interval{known.q, known.q}
                                           : Interval{dn_sub(quotient.lo, divide_error), up_add(quotient.hi, divide_error)};
-        // fl(s + t) is at least as near s + t as the floats s and t are.
-        const double sum_error =
-            n == 1 || zero_term ? 0.0
-                                : std::min({half_ulp_bound(magnitude(add(computed_sum, term))), magnitude(term),
-                                            magnitude(computed_sum)});
         powers_part = add(powers_part, scale(power_error, fact));
         factorials_part = add(factorials_part, multiply(numerator, c.factorial_error[n]));
-        roundings = up_add(up_add(up_add(roundings, up_div(add_error, fact)), divide_error), sum_error);
         if (known.known) known_divisions = add(known_divisions, {known.error_lo, known.error_hi});
+        const Interval error = add(add(powers_part, factorials_part), known_divisions);
+        const double term_roundings = up_add(up_div(add_error, fact), divide_error);
+        // fl(s + t) is at least as near s + t as the floats s and t are.
+        const Interval sum_exact = add(computed_sum, term);
+        const double nearer = std::min(magnitude(term), magnitude(computed_sum));
+        const bool rounded_sum = n != 1 && !zero_term;
+        auto within_nearer = [&](Interval e) { return Interval{std::max(e.lo, -nearer), std::min(e.hi, nearer)}; };
+        const Interval sum_error =
+            rounded_sum ? within_nearer(sum_rounding(computed_sum, term, sum_exact)) : Interval{};
+        Interval sum_error_below = sum_error;
+        if (below_top_kept && rounded_sum) {
+            // s + t = (cosh y - cos x) - R + e, R the exact series after this
+            // term and e every error so far but this sum's rounding; and
+            // cosh y - cos x lies within the reduction's share of the value
+            // at x*, below top. So s + t < top - (R - e - reduction).
+            const double e = up_add(up_add(magnitude(add(error, sums_below)), roundings), term_roundings);
+            const double margin = dn_sub(dn_sub(remainder_lower_bound(c, px, py, n), e), reduction);
+            if (margin > 0.0) {
+                const Interval kept{sum_exact.lo, std::min(sum_exact.hi, up_sub(top, margin))};
+                if (kept.lo <= kept.hi) sum_error_below = within_nearer(sum_rounding(computed_sum, term, kept));
+            }
+        }
+        roundings = up_add(roundings, term_roundings);
+        sums_any = add(sums_any, sum_error);
+        sums_below = add(sums_below, sum_error_below);
+        if (trace != nullptr) {
+            trace->any[n] = sum_error;
+            trace->below[n] = sum_error_below;
+            trace->top = below_top_kept ? top : 0.0;
+        }
         divisions = up_add(divisions, known.known ? std::max(-known.error_lo, known.error_hi) : divide_error);
         unknown_divisions = up_add(unknown_divisions, divide_error);
         additions = up_add(additions, up_div(add_error, fact));
         exact_sum = add(exact_sum, multiply(numerator, c.inverse_factorial[n]));
-        const Interval error = add(add(powers_part, factorials_part), known_divisions);
-        computed_sum = {dn_sub(dn_add(exact_sum.lo, error.lo), roundings),
-                        up_add(up_add(exact_sum.hi, error.hi), roundings)};
+        const Interval error_any = add(error, sums_any);
+        computed_sum = {dn_sub(dn_add(exact_sum.lo, error_any.lo), roundings),
+                        up_add(up_add(exact_sum.hi, error_any.hi), roundings)};
         if (n == c.terms) {
             consider(n, nullptr, 0.0, 0.0);
             break;
@@ -487,15 +596,16 @@ Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers 
     return worst;
 }
 
-Evaluation evaluate(const ProofDomain &domain, const Constants &c, float x_lo, float x_hi, float y_lo, float y_hi) {
+Evaluation evaluate(const ProofDomain &domain, const Constants &c, float x_lo, float x_hi, float y_lo, float y_hi,
+                    SumsTrace *trace = nullptr) {
     // Only the x that some input reaches: none, and the box has no error.
     x_hi = reachable_top(*c.reach, x_lo, x_hi);
     if (x_hi < x_lo) return {};
     if (domain.line) y_hi = x_hi;
     if (x_hi <= TINY_CORNER && y_hi <= TINY_CORNER) return evaluate(domain, c, Powers{}, Powers{}, x_lo, x_hi, y_lo, y_hi);
     const Powers py = powers_of(y_lo, y_hi, c.terms);
-    if (domain.line) return evaluate(domain, c, py, py, x_lo, x_hi, y_lo, y_hi);
-    return evaluate(domain, c, powers_of(x_lo, x_hi, c.terms), py, x_lo, x_hi, y_lo, y_hi);
+    if (domain.line) return evaluate(domain, c, py, py, x_lo, x_hi, y_lo, y_hi, trace);
+    return evaluate(domain, c, powers_of(x_lo, x_hi, c.terms), py, x_lo, x_hi, y_lo, y_hi, trace);
 }
 
 // The loop at one (x, y), rounded to nearest as the routine runs it: kept
@@ -927,8 +1037,17 @@ double analysed_bound(const ProofDomain &domain, const SeriesModel &model, const
 AnalysedShares analysed_shares(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts,
                                float x_lo, float x_hi, float y_lo, float y_hi) {
     const UpwardRounding upward;
-    const Evaluation e = evaluate(domain, constants_of(model, facts), x_lo, x_hi, y_lo, y_hi);
-    return {e.ulps, e.stop_terms, e.divisions, e.additions, e.division_errors.lo, e.division_errors.hi};
+    SumsTrace trace;
+    const Evaluation e = evaluate(domain, constants_of(model, facts), x_lo, x_hi, y_lo, y_hi, &trace);
+    AnalysedShares out{e.ulps, e.stop_terms, e.divisions, e.additions, e.division_errors.lo, e.division_errors.hi};
+    for (int n = 1; n <= MAX_TERMS; ++n) {
+        out.sums_lo[static_cast<std::size_t>(n)] = trace.any[n].lo;
+        out.sums_hi[static_cast<std::size_t>(n)] = trace.any[n].hi;
+        out.sums_below_lo[static_cast<std::size_t>(n)] = trace.below[n].lo;
+        out.sums_below_hi[static_cast<std::size_t>(n)] = trace.below[n].hi;
+    }
+    out.top = trace.top;
+    return out;
 }
 
 double point_bound(const SeriesModel &model, const ReductionFacts &facts, float x, float y) {

@@ -118,6 +118,12 @@ struct AnalysedShares {
     // summed, enclosed: known with their signs where the quotient is one
     // float over the box.
     double division_errors_lo = 0.0, division_errors_hi = 0.0;
+    // The partial sums' rounding errors fl(s + t) - (s + t), enclosed with
+    // their signs, index n for the sum that adds term n: for every input of
+    // the box, and for those whose value cosh y - cos x* lies below top, the
+    // power of two above the unit's binade (0 where none is taken).
+    std::array<double, 18> sums_lo{}, sums_hi{}, sums_below_lo{}, sums_below_hi{};
+    double top = 0.0;
 };
 AnalysedShares analysed_shares(const ProofDomain &domain, const SeriesModel &model, const ReductionFacts &facts,
                                float x_lo, float x_hi, float y_lo, float y_hi);

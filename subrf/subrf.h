@@ -145,49 +145,49 @@ SUBRF_API float _redupif(float x);
  * Accuracy, in ulps of the function the series stands for at the float inputs:
  * Proven over |2a| <= 2^24 and |b| <= 6.79609394 by an error analysis
  * (accuracy/ctansf_error_analysis.md), beside the largest error a search found,
- * for either multiple: |b| <= 0.25: at most 8.283 ulps (proven); 6.385 found,
+ * for either multiple: |b| <= 0.25: at most 8.063 ulps (proven); 6.385 found,
  * at 2099.6333 + 0.0437119119i [0x45033A22 0x3D330B43]; 0.25 < |b| <= 0.5: at
- * most 8.082 ulps (proven); 5.921 found, at 2.42162609 + 0.25273183i
- * [0x401AFBEC 0x3E816611]; 0.5 < |b| <= 0.75: at most 8.385 ulps (proven);
+ * most 7.959 ulps (proven); 5.921 found, at 2.42162609 + 0.25273183i
+ * [0x401AFBEC 0x3E816611]; 0.5 < |b| <= 0.75: at most 7.635 ulps (proven);
  * 5.967 found, at 6933893 + 0.539747059i [0x4AD39B0A 0x3F0A2CDD]; 0.75 < |b| <=
- * 1: at most 6.896 ulps (proven); 4.442 found, at 6618807 + 0.99247241i
- * [0x4AC9FD6E 0x3F7E12AC]; 1 < |b| <= 1.25: at most 7.131 ulps (proven); 4.868
+ * 1: at most 5.787 ulps (proven); 4.442 found, at 6618807 + 0.99247241i
+ * [0x4AC9FD6E 0x3F7E12AC]; 1 < |b| <= 1.25: at most 6.463 ulps (proven); 4.868
  * found, at 1675925.75 + 1.01919448i [0x49CC94AE 0x3F8274F7]; 1.25 < |b| <=
- * 1.5: at most 8.958 ulps (proven); 5.913 found, at 1.42917919 + 1.44082129i
- * [0x3FB6EF58 0x3FB86CD5]; 1.5 < |b| <= 1.75: at most 9.493 ulps (proven);
+ * 1.5: at most 7.919 ulps (proven); 5.913 found, at 1.42917919 + 1.44082129i
+ * [0x3FB6EF58 0x3FB86CD5]; 1.5 < |b| <= 1.75: at most 7.973 ulps (proven);
  * 5.915 found, at 0.719364643 + 1.70350289i [0x3F382848 0x3FDA0C62]; 1.75 < |b|
- * <= 2: at most 9.025 ulps (proven); 5.930 found, at 73.4136429 + 1.75312877i
- * [0x4292D3C9 0x3FE06686]; 2 < |b| <= 2.25: at most 9.616 ulps (proven); 7.320
+ * <= 2: at most 7.163 ulps (proven); 5.930 found, at 73.4136429 + 1.75312877i
+ * [0x4292D3C9 0x3FE06686]; 2 < |b| <= 2.25: at most 8.045 ulps (proven); 7.320
  * found, at 2.55507946 + 2.08127069i [0x4023866C 0x4005338A]; 2.25 < |b| <=
- * 2.5: at most 9.351 ulps (proven); 7.232 found, at 6545613 + 2.42051959i
- * [0x4AC7C19A 0x401AE9CB]; 2.5 < |b| <= 2.75: at most 8.413 ulps (proven);
+ * 2.5: at most 8.016 ulps (proven); 7.232 found, at 6545613 + 2.42051959i
+ * [0x4AC7C19A 0x401AE9CB]; 2.5 < |b| <= 2.75: at most 7.326 ulps (proven);
  * 6.538 found, at 0.725124776 + 2.70366073i [0x3F39A1C7 0x402D08C7]; 2.75 < |b|
- * <= 3: at most 9.511 ulps (proven); 7.520 found, at 7510757 + 2.99654913i
- * [0x4AE535CA 0x403FC776]; 3 < |b| <= 3.25: at most 11.175 ulps (proven); 8.335
+ * <= 3: at most 8.347 ulps (proven); 7.520 found, at 7510757 + 2.99654913i
+ * [0x4AE535CA 0x403FC776]; 3 < |b| <= 3.25: at most 9.028 ulps (proven); 8.335
  * found, at 8251111 + 3.10918736i [0x4AFBCDCE 0x4046FCED]; 3.25 < |b| <= 3.5:
- * at most 11.065 ulps (proven); 8.742 found, at 7477962 + 3.46412206i
- * [0x4AE43594 0x405DB42D]; 3.5 < |b| <= 3.75: at most 10.127 ulps (proven);
+ * at most 9.322 ulps (proven); 8.742 found, at 7477962 + 3.46412206i
+ * [0x4AE43594 0x405DB42D]; 3.5 < |b| <= 3.75: at most 8.121 ulps (proven);
  * 7.364 found, at 6794444 + 3.74264383i [0x4ACF5998 0x406F877A]; 3.75 < |b| <=
- * 4: at most 11.735 ulps (proven); 8.040 found, at 7415494.5 + 3.79143262i
- * [0x4AE24D8D 0x4072A6D5]; 4 < |b| <= 4.25: at most 13.440 ulps (proven); 9.798
+ * 4: at most 9.016 ulps (proven); 8.040 found, at 7415494.5 + 3.79143262i
+ * [0x4AE24D8D 0x4072A6D5]; 4 < |b| <= 4.25: at most 10.708 ulps (proven); 9.798
  * found, at 0.878507197 + 4.14344835i [0x3F60E5D9 0x40849721]; 4.25 < |b| <=
- * 4.5: at most 12.909 ulps (proven); 9.153 found, at 6693990 + 4.46501923i
- * [0x4ACC48CC 0x408EE170]; 4.5 < |b| <= 4.75: at most 13.124 ulps (proven);
+ * 4.5: at most 9.740 ulps (proven); 9.153 found, at 6693990 + 4.46501923i
+ * [0x4ACC48CC 0x408EE170]; 4.5 < |b| <= 4.75: at most 9.645 ulps (proven);
  * 9.073 found, at 6650603 + 4.50239658i [0x4ACAF5D6 0x409013A2]; 4.75 < |b| <=
- * 5: at most 12.726 ulps (proven); 8.911 found, at 3761904 + 4.84760618i
- * [0x4A659BC0 0x409B1F97]; 5 < |b| <= 5.25: at most 12.711 ulps (proven); 8.782
+ * 5: at most 9.614 ulps (proven); 8.911 found, at 3761904 + 4.84760618i
+ * [0x4A659BC0 0x409B1F97]; 5 < |b| <= 5.25: at most 9.836 ulps (proven); 8.782
  * found, at 8083994 + 5.19202042i [0x4AF6B434 0x40A62508]; 5.25 < |b| <= 5.5:
- * at most 11.697 ulps (proven); 7.907 found, at 7123219.5 + 5.46951628i
- * [0x4AD96227 0x40AF0647]; 5.5 < |b| <= 5.75: at most 13.114 ulps (proven);
+ * at most 8.381 ulps (proven); 7.907 found, at 7123219.5 + 5.46951628i
+ * [0x4AD96227 0x40AF0647]; 5.5 < |b| <= 5.75: at most 9.497 ulps (proven);
  * 8.893 found, at 6896360.5 + 5.67609596i [0x4AD275D1 0x40B5A294]; 5.75 < |b|
- * <= 6: at most 14.905 ulps (proven); 11.396 found, at 7255722.5 + 5.88973951i
- * [0x4ADD6D55 0x40BC78BF]; 6 < |b| <= 6.25: at most 14.948 ulps (proven);
+ * <= 6: at most 11.644 ulps (proven); 11.396 found, at 7255722.5 + 5.88973951i
+ * [0x4ADD6D55 0x40BC78BF]; 6 < |b| <= 6.25: at most 10.959 ulps (proven);
  * 10.840 found, at 6845564 + 6.22423935i [0x4AD0E8F8 0x40C72CF8]; 6.25 < |b| <=
- * 6.5: at most 14.873 ulps (proven); 10.901 found, at 7022985.5 + 6.46452761i
- * [0x4AD65313 0x40CEDD69]; 6.5 < |b| <= 6.75: at most 17.123 ulps (proven);
+ * 6.5: at most 11.029 ulps (proven); 10.901 found, at 7022985.5 + 6.46452761i
+ * [0x4AD65313 0x40CEDD69]; 6.5 < |b| <= 6.75: at most 13.537 ulps (proven);
  * 13.259 found, at 7648764 + 6.5761137i [0x4AE96BF8 0x40D26F86]; 6.75 < |b| <=
- * 6.79609394: at most 17.557 ulps (proven); 14.295 found, at 7006291 +
- * 6.79064417i [0x4AD5D0A6 0x40D94CF5]; near the poles: at most 5.501 ulps
+ * 6.79609394: at most 14.788 ulps (proven); 14.295 found, at 7006291 +
+ * 6.79064417i [0x4AD5D0A6 0x40D94CF5]; near the poles: at most 5.449 ulps
  * (proven); 4.697 found, at 2629910.5 + 0.0234378148i [0x4A20845A
  * 0x3CC000A9]; on the line |2b| = |x|: at most 2.259 ulps (proven); 2.132
  * found, at 8301221 + 0.905732155i [0x4AFD554A 0x3F67DE10]. The error grows

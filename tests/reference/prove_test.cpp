@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <complex>
@@ -399,15 +400,19 @@ TEST(Prove, TheUnitIsTakenBelowTheTrueValueWhereTheReductionCrossesAPowerOfTwo) 
 // by the factorials (the remainder numerator - fact * q of two floats is a
 // double) and the numerators' sums and differences of the two powers (the
 // rounded numerator less the larger power is exact, Sterbenz; the smaller
-// power taken from that is rounded once, 2^-53 relative).
+// power taken from that is rounded once, 2^-53 relative); and each partial
+// sum's fl(s + t) - (s + t), index n for the sum that adds term n (s + t is
+// a double and its two-sum remainder; the float less the double is exact,
+// Sterbenz, and the remainder taken from that is rounded once).
 struct LoopRoundings {
     double divisions = 0.0;
     double additions = 0.0;
     double signed_divisions = 0.0;  // the sum of quotient - numerator / fact
+    std::array<double, 18> sums{};
 };
 LoopRoundings loop_roundings(const subrf_accuracy::SeriesModel &model, float x, float y, int terms) {
     const float X = x * x, Y = y * y;
-    float xp = 1.0f, yp = 1.0f, fact = 1.0f;
+    float xp = 1.0f, yp = 1.0f, fact = 1.0f, partial = 0.0f;
     std::size_t step = 0;
     LoopRoundings made;
     for (int n = 1; n <= terms; ++n) {
@@ -426,6 +431,11 @@ LoopRoundings loop_roundings(const subrf_accuracy::SeriesModel &model, float x, 
         const double larger = yp >= xp ? static_cast<double>(yp) : signed_x;
         const double smaller = yp >= xp ? signed_x : static_cast<double>(yp);
         made.additions += std::fabs((static_cast<double>(numerator) - larger) - smaller) / static_cast<double>(fact);
+        const double s = partial, t = q;
+        const double whole = s + t, t_part = whole - s;
+        const double tail = (s - (whole - t_part)) + (t - t_part);  // s + t = whole + tail
+        partial = partial + q;
+        made.sums[static_cast<std::size_t>(n)] = (static_cast<double>(partial) - whole) - tail;
     }
     return made;
 }
@@ -510,6 +520,81 @@ TEST(Prove, TheDivisionsSignedErrorsLieInTheAnalysisEnclosure) {
     }
     EXPECT_GT(inputs, 1000);
     EXPECT_GT(signs_matter, 100);
+}
+
+// cosh y - cos x* for the reduced x* of 2a, as 2 sinh^2(y/2) + 2 sin^2(x*/2),
+// to about 2^-50 relative.
+double true_value(float a, float y) {
+    const float x0 = std::fabs(a + a);
+    const auto t = subrf_accuracy::minus_multiple_of_pi(x0, subrf_accuracy::multiple_of(x0));
+    const double half = 0.5 * t.hi;
+    const double sine = std::sin(half) + std::cos(half) * 0.5 * t.lo;
+    const double sh = std::sinh(0.5 * static_cast<double>(y));
+    return 2.0 * sh * sh + 2.0 * sine * sine;
+}
+
+// The partial sums' roundings are taken with their signs, each an
+// enclosure of fl(s + t) - (s + t) from the term's own enclosure; and for
+// the inputs whose value lies below the power of two above the unit's
+// binade, the sums that the rest of the series keeps below that power are
+// taken in the binade under it. At each input's own box the loop's
+// rounding of each sum lies in its enclosures: where the true value lies
+// just below a power of two (where sums cross it, so that taking those in
+// the binade under it fails) and at random inputs (where the signs turned
+// over fail).
+TEST(Prove, TheSumsRoundingsLieInTheAnalysisEnclosures) {
+    const auto rows = committed_bounds();
+    const auto facts = facts_of(rows);
+    const auto model = subrf_accuracy::ctansf_series_model();
+    int sums = 0, turned_over_fails = 0, crossing = 0;
+    auto check = [&](const subrf_accuracy::ProofDomain &d, float a, float b) {
+        const float x = reduced_x(a), y = d.line ? x : y_of(b);
+        if (x > d.x_max) return;
+        const auto shares = subrf_accuracy::analysed_shares(d, model, facts, x, x, y, y);
+        const auto made = loop_roundings(model, x, y, shares.stop_terms);
+        const double value = true_value(a, y);
+        const bool below = shares.top > 0.0 && value < shares.top * (1.0 - 1e-12);
+        for (std::size_t n = 2; n <= static_cast<std::size_t>(shares.stop_terms); ++n) {
+            const double m = made.sums[n], slack = std::fabs(m) * 0x1p-40;
+            EXPECT_GE(m, shares.sums_lo[n] - slack) << d.name << ": " << a << " + " << b << "i, sum " << n;
+            EXPECT_LE(m, shares.sums_hi[n] + slack) << d.name << ": " << a << " + " << b << "i, sum " << n;
+            if (below) {
+                EXPECT_GE(m, shares.sums_below_lo[n] - slack) << d.name << ": " << a << " + " << b << "i, sum " << n;
+                EXPECT_LE(m, shares.sums_below_hi[n] + slack) << d.name << ": " << a << " + " << b << "i, sum " << n;
+                // Rounded in top's binade or above, with the value below.
+                if (std::fabs(m) > shares.top * 0x1p-25) ++crossing;
+            }
+            ++sums;
+            if (-m < shares.sums_lo[n] - slack || -m > shares.sums_hi[n] + slack) ++turned_over_fails;
+        }
+    };
+    std::mt19937_64 g(43);
+    for (const auto &d : subrf_accuracy::proof_domains(facts)) {
+        for (const Measured &m : below_powers_of_two(d, g))
+            if (m.error >= 0.0) check(d, m.a, m.b);
+        // With a below 0.75 (x = 2a, exactly), x steps the value through
+        // the last ulps below a power of two by a tenth of an ulp or less.
+        std::uniform_real_distribution<float> y_in(d.y_lo, d.y_hi);
+        for (int i = 0; i < 8 && !d.line; ++i) {
+            const double y = static_cast<double>(y_of(0.5f * y_in(g)));
+            const int k = std::ilogb(std::cosh(y) - 0.07);
+            const double cosine = std::cosh(y) - std::ldexp(1.0, k);
+            if (!(cosine < 1.0) || !(std::acos(cosine) < std::min(1.5, static_cast<double>(d.x_max)))) continue;
+            const auto a = static_cast<float>(0.5 * std::acos(cosine));
+            for (int j = -64; j <= 4; ++j)
+                check(d, f(bits(a) + static_cast<std::uint32_t>(j)), static_cast<float>(0.5 * y));
+        }
+        std::uniform_real_distribution<float> b_in(0.5f * d.y_lo, 0.5f * d.y_hi);
+        for (int i = 0; i < 100; ++i) {
+            const float a = (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
+                                      : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+            const float b = b_in(g);
+            check(d, a, d.line ? 0.5f * reduced_x(a) : b);
+        }
+    }
+    EXPECT_GT(sums, 10000);
+    EXPECT_GT(turned_over_fails, 1000);
+    EXPECT_GT(crossing, 10);
 }
 
 // The numerators' charge is the smaller of half an ulp and the smaller
