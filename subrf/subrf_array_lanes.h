@@ -57,12 +57,14 @@ SUBRF_LANES_TARGET inline Mask series_continues_lanes(Floats u, Floats sum) {
 // _ctansf in chunks of SERIES_CHUNK elements, pass by pass. The elements
 // that still take passes are held packed together, and a pass runs over
 // them in place: a lane whose series has stopped keeps its sum, and its
-// powers go on unused. The vectors of a pass are independent, so one's
-// divisions overlap the next one's. Packing costs a permutation and a
-// store for each of the five values of a lane; so the elements that go on
-// are packed, into a level of their own, only once they fill at most
-// SERIES_PACK_SHARE of the lanes held: passes that few lanes leave run in
-// place, and a pass after which many leave packs the rest. Each level
+// powers go on unused; a vector whose lanes have all stopped is passed
+// over. The vectors of a pass are independent, so one's divisions overlap
+// the next one's. Packing costs a permutation and a store for each of the
+// five values of a lane; so the elements that go on are packed, into a
+// level of their own, only once they fill at most SERIES_PACK_SHARE of the
+// lanes held: passes that few lanes leave run in place, and a pass after
+// which many leave packs the rest. Where a permutation is dear (SSE2 has
+// no variable one, PACKS_LANES), the chunk is never packed. Each level
 // keeps the sums of the elements it holds; once no element goes on, each
 // level's sums are unpacked into the places of its elements in the level
 // before, from the last level back to the first. Every element so takes
@@ -72,9 +74,9 @@ SUBRF_LANES_TARGET inline Mask series_continues_lanes(Floats u, Floats sum) {
 constexpr std::size_t SERIES_CHUNK = 128;
 static_assert(SERIES_CHUNK % LANES == 0);
 
-// Pack when the elements going on fill at most 3/4 of the lanes held: by
-// the measure of the notes on the arrays, fewer packs than that (1/2)
-// leave too many idle lanes, more (7/8) pack for too little.
+// Pack when the elements going on fill at most 3/4 of the lanes held
+// (1/2, 5/8 and 7/8 measured the same, within the noise, on sets of
+// inputs near the poles, uniform and wide).
 constexpr std::size_t SERIES_PACK_SHARE_NUMERATOR = 3;
 constexpr std::size_t SERIES_PACK_SHARE_DENOMINATOR = 4;
 
@@ -116,6 +118,7 @@ SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, int 
     std::size_t going_on = 0;
     for (std::size_t i = 0, v = 0; i < held; i += LANES, ++v) {
         const unsigned taking = c.summing[v];
+        if (taking == 0) continue;
         const Mask takes = mask_of_bits(taking);
         const Floats X = load(s.X + i);
         const Floats Y = load(s.Y + i);
@@ -186,7 +189,7 @@ SUBRF_LANES_TARGET inline void ctansf_chunk(SeriesChunk &c, std::size_t count, c
     for (int pass = 1;; ++pass) {
         const std::size_t going_on = series_pass(c, pass, level, held[level], c.states[level % 2]);
         if (going_on == 0 || pass == SERIES_MAX_PASSES) break;
-        if (going_on * SERIES_PACK_SHARE_DENOMINATOR <= held[level] * SERIES_PACK_SHARE_NUMERATOR) {
+        if (PACKS_LANES && going_on * SERIES_PACK_SHARE_DENOMINATOR <= held[level] * SERIES_PACK_SHARE_NUMERATOR) {
             held[level + 1] = series_pack(c, level, held[level], c.states[level % 2], c.states[(level + 1) % 2]);
             ++level;
         }
@@ -205,7 +208,7 @@ SUBRF_LANES_TARGET inline void ctansf_chunk(SeriesChunk &c, std::size_t count, c
 
 // Whole chunks straight from the arrays; the rest through a copy padded
 // with zeros to whole vectors.
-SUBRF_LANES_TARGET inline void ctansf_array_packed(std::size_t n, const float *z, float *result) {
+SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float *result) {
     SeriesChunk c;
     std::size_t i = 0;
     for (; n - i >= SERIES_CHUNK; i += SERIES_CHUNK) ctansf_chunk(c, SERIES_CHUNK, z + 2 * i, result + i);
@@ -213,129 +216,6 @@ SUBRF_LANES_TARGET inline void ctansf_array_packed(std::size_t n, const float *z
     float parts[2 * SERIES_CHUNK] = {};
     std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
     ctansf_chunk(c, n - i, parts, result + i);
-}
-
-// _ctansf's series for a block of LANES elements: the squares, the running
-// powers and sum, the lanes still summing, and the pass the block is at.
-// Every lane of a block is at the same pass, so its factorials are the
-// scalar sequence's own floats, the same in every lane.
-struct SeriesBlock {
-    Floats X;
-    Floats Y;
-    Floats xp;
-    Floats yp;
-    Floats sum;
-    Mask active;
-    int pass;
-};
-
-SUBRF_LANES_TARGET inline SeriesBlock series_start(Floats a, Floats b) {
-    const Floats x = redupif_lanes(absolute(add(a, a)));
-    const Floats y = absolute(add(b, b));
-    return {multiply(x, x), multiply(y, y), splat(1.0f), splat(1.0f), splat(0.0f), mask_of_bits((1u << LANES) - 1), 1};
-}
-
-// One pass of the block. A lane whose series has stopped keeps its sum;
-// false once none is left, or the ninth pass's first term is added.
-SUBRF_LANES_TARGET inline bool block_pass(SeriesBlock &s) {
-    s.xp = multiply(s.xp, s.X);
-    s.yp = multiply(s.yp, s.Y);
-    const Floats first_sum = add(s.sum, divide(add(s.yp, s.xp), splat(SERIES_FACTORIALS.first[s.pass])));
-    if (s.pass == SERIES_MAX_PASSES) {
-        s.sum = select(s.active, first_sum, s.sum);
-        return false;
-    }
-    s.xp = multiply(s.xp, s.X);
-    s.yp = multiply(s.yp, s.Y);
-    const Floats factorial = splat(SERIES_FACTORIALS.second[s.pass]);
-    const Floats pass_sum = add(first_sum, divide(subtract(s.yp, s.xp), factorial));
-    const Floats u = divide(add(s.yp, s.xp), factorial);
-    s.sum = select(s.active, pass_sum, s.sum);
-    s.active = both(s.active, series_continues_lanes(u, pass_sum));
-    ++s.pass;
-    return lane_bits(s.active) != 0;
-}
-
-SUBRF_LANES_TARGET inline SeriesBlock series_start_at(const float *z) {
-    Floats a;
-    Floats b;
-    load_parts(z, a, b);
-    return series_start(a, b);
-}
-
-// The blocks waiting in the array, and where their results go. Each
-// block is read before any result is written over the floats it is read
-// from: a block's results take the floats of elements of that block or of
-// earlier ones, and blocks are read in order; so an output may be its
-// input.
-struct SeriesStream {
-    const float *z;
-    float *result;
-    std::size_t next;
-    std::size_t blocks;
-};
-
-// A slot of the stream: the block it sums and where that block starts.
-struct SeriesSlot {
-    SeriesBlock block;
-    std::size_t first;
-    bool live;
-};
-
-SUBRF_LANES_TARGET inline void slot_take_next(SeriesSlot &slot, SeriesStream &stream) {
-    slot.live = stream.next < stream.blocks;
-    if (!slot.live) return;
-    slot.first = LANES * stream.next++;
-    slot.block = series_start_at(stream.z + 2 * slot.first);
-}
-
-// One pass of the slot's block; a block that is done is written out and
-// the slot takes the next block waiting. False once the slot is empty.
-SUBRF_LANES_TARGET inline bool slot_pass(SeriesSlot &slot, SeriesStream &stream) {
-    if (!slot.live) return false;
-    if (!block_pass(slot.block)) {
-        store(stream.result + slot.first, slot.block.sum);
-        slot_take_next(slot, stream);
-    }
-    return slot.live;
-}
-
-// Where the lanes cannot be packed cheaply (SSE2 has no variable
-// permutation), whole blocks instead: a block's pass is one chain of
-// dependent operations, its divisions among them, too short to keep the
-// dividers busy. So two blocks run side by side, a pass of each in turn, and a slot whose block is done writes
-// it out and takes the next block waiting: the slots stay full while
-// blocks stop at different passes. The rest after the whole blocks goes
-// through a block of zeros on the stack.
-SUBRF_LANES_TARGET inline void ctansf_array_in_blocks(std::size_t n, const float *z, float *result) {
-    SeriesStream stream{z, result, 0, n / LANES};
-    SeriesSlot first{};
-    SeriesSlot second{};
-    slot_take_next(first, stream);
-    slot_take_next(second, stream);
-    for (;;) {
-        const bool first_live = slot_pass(first, stream);
-        const bool second_live = slot_pass(second, stream);
-        if (!first_live && !second_live) break;
-    }
-    const std::size_t i = LANES * stream.blocks;
-    if (i == n) return;
-    float parts[2 * LANES] = {};
-    std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
-    SeriesBlock tail = series_start_at(parts);
-    while (block_pass(tail)) {
-    }
-    float block[LANES];
-    store(block, tail.sum);
-    std::memcpy(result + i, block, (n - i) * sizeof(float));
-}
-
-SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float *result) {
-    if constexpr (PACKS_LANES) {
-        ctansf_array_packed(n, z, result);
-    } else {
-        ctansf_array_in_blocks(n, z, result);
-    }
 }
 
 // Whole blocks of LANES elements straight from the arrays, the rest
