@@ -195,7 +195,7 @@ bool cpu_runs(Path path) {
 namespace sse2 {
 #define SUBRF_LANES_TARGET
 constexpr std::size_t LANES = 4;
-// No variable permutation: the tangent's lanes run in whole blocks.
+// No variable permutation: the tangent's lanes are never packed.
 constexpr bool PACKS_LANES = false;
 using Floats = __m128;
 using Doubles = __m128d;

@@ -54,79 +54,113 @@ SUBRF_LANES_TARGET inline Mask series_continues_lanes(Floats u, Floats sum) {
                    widen_high(u_magnitude), multiply(midpoint, widen_high(sum_magnitude)));
 }
 
-// _ctansf in chunks of SERIES_CHUNK elements, pass by pass. A pass runs
-// over the elements of the chunk that take it, packed together, so that
-// every lane of every vector but the last works, whichever passes the
-// elements stop at; and the vectors of a pass are independent, so one's
-// divisions overlap the next one's. After each pass the states of the
-// elements that go on are packed for the next, and the sums of all are
-// kept; once no element goes on, each pass's sums are unpacked into the
-// places of the elements that went on from the pass before, from the last
-// pass back to the first. Every element so takes the scalar routine's
-// operations in its order, its factorials are the scalar sequence's own
-// floats, the same in every lane of a pass, and its result is the sum after
-// its last pass.
+// _ctansf in chunks of SERIES_CHUNK elements, pass by pass. The elements
+// that still take passes are held packed together, and a pass runs over
+// them in place: a lane whose series has stopped keeps its sum, and its
+// powers go on unused; a vector whose lanes have all stopped is passed
+// over. The vectors of a pass are independent, so one's divisions overlap
+// the next one's. Packing costs a permutation and a store for each of the
+// five values of a lane; so the elements that go on are packed, into a
+// level of their own, only once they fill at most SERIES_PACK_SHARE of the
+// lanes held: passes that few lanes leave run in place, and a pass after
+// which many leave packs the rest. Where a permutation is dear (SSE2 has
+// no variable one, PACKS_LANES), the chunk is never packed. Each level
+// keeps the sums of the elements it holds; once no element goes on, each
+// level's sums are unpacked into the places of its elements in the level
+// before, from the last level back to the first. Every element so takes
+// the scalar routine's operations in its order, its factorials are the
+// scalar sequence's own floats, the same in every lane of a pass, and its
+// result is the sum after its last pass.
 constexpr std::size_t SERIES_CHUNK = 128;
 static_assert(SERIES_CHUNK % LANES == 0);
 
-// The series' state of the elements that take a pass, packed; LANES
-// floats more than a chunk, since a vector is stored whole at the end of
-// what is packed.
+// Pack when the elements going on fill at most 3/4 of the lanes held
+// (1/2, 5/8 and 7/8 measured the same, within the noise, on sets of
+// inputs near the poles, uniform and wide).
+constexpr std::size_t SERIES_PACK_SHARE_NUMERATOR = 3;
+constexpr std::size_t SERIES_PACK_SHARE_DENOMINATOR = 4;
+
+// The series' powers of the elements a level holds, packed; LANES floats
+// more than a chunk, since a vector is stored whole at the end of what is
+// packed.
 struct SeriesStates {
     float X[SERIES_CHUNK + LANES];
     float Y[SERIES_CHUNK + LANES];
     float xp[SERIES_CHUNK + LANES];
     float yp[SERIES_CHUNK + LANES];
-    float sum[SERIES_CHUNK + LANES];
 };
 
 struct SeriesChunk {
-    SeriesStates states[2];  // of this pass and of the next, in turn
-    // Each pass's sums, of the elements that took it; and by vector of the
-    // pass, the lanes whose elements go on to the next.
-    float sums[SERIES_MAX_PASSES + 1][SERIES_CHUNK + LANES];
-    unsigned goes_on[SERIES_MAX_PASSES + 1][SERIES_CHUNK / LANES];
+    SeriesStates states[2];  // of this level and of the next, in turn
+    // Each level's sums, of the elements it holds; by vector of a level,
+    // the lanes whose elements went on to the next; and by vector of the
+    // level in use, the lanes still summing.
+    float sums[SERIES_MAX_PASSES][SERIES_CHUNK + LANES];
+    unsigned goes_on[SERIES_MAX_PASSES][SERIES_CHUNK / LANES];
+    unsigned summing[SERIES_CHUNK / LANES];
 };
 
-// The lanes of a pass's vector from `first` that hold elements.
+// The lanes of a level's vector from `first` that hold elements.
 SUBRF_LANES_TARGET inline unsigned lanes_held(std::size_t count, std::size_t first) {
     return count - first >= LANES ? (1u << LANES) - 1 : (1u << (count - first)) - 1;
 }
 
 SUBRF_LANES_TARGET inline void pack(float *to, Floats v, unsigned bits) { store(to, compress(v, bits)); }
 
-// Pass `pass` over the `count` elements of `in`; the states of those that
-// go on are packed into `next`. Returns their number.
-SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, std::size_t count, const SeriesStates &in,
-                                                  SeriesStates &next) {
+// Pass `pass` over the `held` elements of level `level`, in place, for the
+// lanes still summing; those that go on after it stay marked. Returns
+// their number.
+SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, int level, std::size_t held,
+                                                  SeriesStates &s) {
     const Floats first_factorial = splat(SERIES_FACTORIALS.first[pass]);
     const Floats second_factorial = splat(SERIES_FACTORIALS.second[pass]);
+    float *const sums = c.sums[level];
     std::size_t going_on = 0;
-    for (std::size_t i = 0, v = 0; i < count; i += LANES, ++v) {
-        const Floats X = load(in.X + i);
-        const Floats Y = load(in.Y + i);
-        Floats xp = multiply(load(in.xp + i), X);
-        Floats yp = multiply(load(in.yp + i), Y);
-        const Floats first_sum = add(load(in.sum + i), divide(add(yp, xp), first_factorial));
+    for (std::size_t i = 0, v = 0; i < held; i += LANES, ++v) {
+        const unsigned taking = c.summing[v];
+        if (taking == 0) continue;
+        const Mask takes = mask_of_bits(taking);
+        const Floats X = load(s.X + i);
+        const Floats Y = load(s.Y + i);
+        const Floats sum = load(sums + i);
+        Floats xp = multiply(load(s.xp + i), X);
+        Floats yp = multiply(load(s.yp + i), Y);
+        const Floats first_sum = add(sum, divide(add(yp, xp), first_factorial));
         if (pass == SERIES_MAX_PASSES) {
-            store(c.sums[pass] + i, first_sum);
+            store(sums + i, select(takes, first_sum, sum));
             continue;
         }
         xp = multiply(xp, X);
         yp = multiply(yp, Y);
         const Floats pass_sum = add(first_sum, divide(subtract(yp, xp), second_factorial));
         const Floats u = divide(add(yp, xp), second_factorial);
-        store(c.sums[pass] + i, pass_sum);
-        const unsigned bits = lane_bits(series_continues_lanes(u, pass_sum)) & lanes_held(count, i);
-        c.goes_on[pass][v] = bits;
-        pack(next.X + going_on, X, bits);
-        pack(next.Y + going_on, Y, bits);
-        pack(next.xp + going_on, xp, bits);
-        pack(next.yp + going_on, yp, bits);
-        pack(next.sum + going_on, pass_sum, bits);
+        store(s.xp + i, xp);
+        store(s.yp + i, yp);
+        store(sums + i, select(takes, pass_sum, sum));
+        const unsigned bits = lane_bits(series_continues_lanes(u, pass_sum)) & taking;
+        c.summing[v] = bits;
         going_on += static_cast<std::size_t>(std::popcount(bits));
     }
     return going_on;
+}
+
+// The elements of level `level` still summing, packed into the next level
+// (`to`), all of them summing there; returns their number.
+SUBRF_LANES_TARGET inline std::size_t series_pack(SeriesChunk &c, int level, std::size_t held, const SeriesStates &from,
+                                                  SeriesStates &to) {
+    std::size_t packed = 0;
+    for (std::size_t i = 0, v = 0; i < held; i += LANES, ++v) {
+        const unsigned bits = c.summing[v];
+        c.goes_on[level][v] = bits;
+        pack(to.X + packed, load(from.X + i), bits);
+        pack(to.Y + packed, load(from.Y + i), bits);
+        pack(to.xp + packed, load(from.xp + i), bits);
+        pack(to.yp + packed, load(from.yp + i), bits);
+        pack(c.sums[level + 1] + packed, load(c.sums[level] + i), bits);
+        packed += static_cast<std::size_t>(std::popcount(bits));
+    }
+    for (std::size_t i = 0, v = 0; i < packed; i += LANES, ++v) c.summing[v] = lanes_held(packed, i);
+    return packed;
 }
 
 // A chunk of `count` elements from z, read in whole vectors, into result.
@@ -135,7 +169,7 @@ SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, std:
 // its input.
 SUBRF_LANES_TARGET inline void ctansf_chunk(SeriesChunk &c, std::size_t count, const float *z, float *result) {
     SeriesStates &first = c.states[0];
-    for (std::size_t i = 0; i < count; i += LANES) {
+    for (std::size_t i = 0, v = 0; i < count; i += LANES, ++v) {
         Floats a;
         Floats b;
         load_parts(z + 2 * i, a, b);
@@ -145,31 +179,36 @@ SUBRF_LANES_TARGET inline void ctansf_chunk(SeriesChunk &c, std::size_t count, c
         store(first.Y + i, multiply(y, y));
         store(first.xp + i, splat(1.0f));
         store(first.yp + i, splat(1.0f));
-        store(first.sum + i, splat(0.0f));
+        store(c.sums[0] + i, splat(0.0f));
+        c.summing[v] = lanes_held(count, i);
     }
-    // taking[pass]: the elements that take the pass.
-    std::size_t taking[SERIES_MAX_PASSES + 2];
-    taking[1] = count;
-    int last = 1;
-    for (;; ++last) {
-        taking[last + 1] = series_pass(c, last, taking[last], c.states[(last - 1) % 2], c.states[last % 2]);
-        if (taking[last + 1] == 0 || last == SERIES_MAX_PASSES) break;
+    // held[level]: the elements the level holds.
+    std::size_t held[SERIES_MAX_PASSES];
+    held[0] = count;
+    int level = 0;
+    for (int pass = 1;; ++pass) {
+        const std::size_t going_on = series_pass(c, pass, level, held[level], c.states[level % 2]);
+        if (going_on == 0 || pass == SERIES_MAX_PASSES) break;
+        if (PACKS_LANES && going_on * SERIES_PACK_SHARE_DENOMINATOR <= held[level] * SERIES_PACK_SHARE_NUMERATOR) {
+            held[level + 1] = series_pack(c, level, held[level], c.states[level % 2], c.states[(level + 1) % 2]);
+            ++level;
+        }
     }
-    for (int pass = last - 1; pass >= 1; --pass) {
+    for (int l = level - 1; l >= 0; --l) {
         std::size_t unpacked = 0;
-        for (std::size_t i = 0, v = 0; i < taking[pass]; i += LANES, ++v) {
-            const unsigned bits = c.goes_on[pass][v];
+        for (std::size_t i = 0, v = 0; i < held[l]; i += LANES, ++v) {
+            const unsigned bits = c.goes_on[l][v];
             if (bits == 0) continue;
-            store(c.sums[pass] + i, expand_into(load(c.sums[pass] + i), load(c.sums[pass + 1] + unpacked), bits));
+            store(c.sums[l] + i, expand_into(load(c.sums[l] + i), load(c.sums[l + 1] + unpacked), bits));
             unpacked += static_cast<std::size_t>(std::popcount(bits));
         }
     }
-    std::memcpy(result, c.sums[1], count * sizeof(float));
+    std::memcpy(result, c.sums[0], count * sizeof(float));
 }
 
 // Whole chunks straight from the arrays; the rest through a copy padded
 // with zeros to whole vectors.
-SUBRF_LANES_TARGET inline void ctansf_array_packed(std::size_t n, const float *z, float *result) {
+SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float *result) {
     SeriesChunk c;
     std::size_t i = 0;
     for (; n - i >= SERIES_CHUNK; i += SERIES_CHUNK) ctansf_chunk(c, SERIES_CHUNK, z + 2 * i, result + i);
@@ -177,129 +216,6 @@ SUBRF_LANES_TARGET inline void ctansf_array_packed(std::size_t n, const float *z
     float parts[2 * SERIES_CHUNK] = {};
     std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
     ctansf_chunk(c, n - i, parts, result + i);
-}
-
-// _ctansf's series for a block of LANES elements: the squares, the running
-// powers and sum, the lanes still summing, and the pass the block is at.
-// Every lane of a block is at the same pass, so its factorials are the
-// scalar sequence's own floats, the same in every lane.
-struct SeriesBlock {
-    Floats X;
-    Floats Y;
-    Floats xp;
-    Floats yp;
-    Floats sum;
-    Mask active;
-    int pass;
-};
-
-SUBRF_LANES_TARGET inline SeriesBlock series_start(Floats a, Floats b) {
-    const Floats x = redupif_lanes(absolute(add(a, a)));
-    const Floats y = absolute(add(b, b));
-    return {multiply(x, x), multiply(y, y), splat(1.0f), splat(1.0f), splat(0.0f), mask_of_bits((1u << LANES) - 1), 1};
-}
-
-// One pass of the block. A lane whose series has stopped keeps its sum;
-// false once none is left, or the ninth pass's first term is added.
-SUBRF_LANES_TARGET inline bool block_pass(SeriesBlock &s) {
-    s.xp = multiply(s.xp, s.X);
-    s.yp = multiply(s.yp, s.Y);
-    const Floats first_sum = add(s.sum, divide(add(s.yp, s.xp), splat(SERIES_FACTORIALS.first[s.pass])));
-    if (s.pass == SERIES_MAX_PASSES) {
-        s.sum = select(s.active, first_sum, s.sum);
-        return false;
-    }
-    s.xp = multiply(s.xp, s.X);
-    s.yp = multiply(s.yp, s.Y);
-    const Floats factorial = splat(SERIES_FACTORIALS.second[s.pass]);
-    const Floats pass_sum = add(first_sum, divide(subtract(s.yp, s.xp), factorial));
-    const Floats u = divide(add(s.yp, s.xp), factorial);
-    s.sum = select(s.active, pass_sum, s.sum);
-    s.active = both(s.active, series_continues_lanes(u, pass_sum));
-    ++s.pass;
-    return lane_bits(s.active) != 0;
-}
-
-SUBRF_LANES_TARGET inline SeriesBlock series_start_at(const float *z) {
-    Floats a;
-    Floats b;
-    load_parts(z, a, b);
-    return series_start(a, b);
-}
-
-// The blocks waiting in the array, and where their results go. Each
-// block is read before any result is written over the floats it is read
-// from: a block's results take the floats of elements of that block or of
-// earlier ones, and blocks are read in order; so an output may be its
-// input.
-struct SeriesStream {
-    const float *z;
-    float *result;
-    std::size_t next;
-    std::size_t blocks;
-};
-
-// A slot of the stream: the block it sums and where that block starts.
-struct SeriesSlot {
-    SeriesBlock block;
-    std::size_t first;
-    bool live;
-};
-
-SUBRF_LANES_TARGET inline void slot_take_next(SeriesSlot &slot, SeriesStream &stream) {
-    slot.live = stream.next < stream.blocks;
-    if (!slot.live) return;
-    slot.first = LANES * stream.next++;
-    slot.block = series_start_at(stream.z + 2 * slot.first);
-}
-
-// One pass of the slot's block; a block that is done is written out and
-// the slot takes the next block waiting. False once the slot is empty.
-SUBRF_LANES_TARGET inline bool slot_pass(SeriesSlot &slot, SeriesStream &stream) {
-    if (!slot.live) return false;
-    if (!block_pass(slot.block)) {
-        store(stream.result + slot.first, slot.block.sum);
-        slot_take_next(slot, stream);
-    }
-    return slot.live;
-}
-
-// Where the lanes cannot be packed cheaply (SSE2 has no variable
-// permutation), whole blocks instead: a block's pass is one chain of
-// dependent operations, its divisions among them, too short to keep the
-// dividers busy. So two blocks run side by side, a pass of each in turn, and a slot whose block is done writes
-// it out and takes the next block waiting: the slots stay full while
-// blocks stop at different passes. The rest after the whole blocks goes
-// through a block of zeros on the stack.
-SUBRF_LANES_TARGET inline void ctansf_array_in_blocks(std::size_t n, const float *z, float *result) {
-    SeriesStream stream{z, result, 0, n / LANES};
-    SeriesSlot first{};
-    SeriesSlot second{};
-    slot_take_next(first, stream);
-    slot_take_next(second, stream);
-    for (;;) {
-        const bool first_live = slot_pass(first, stream);
-        const bool second_live = slot_pass(second, stream);
-        if (!first_live && !second_live) break;
-    }
-    const std::size_t i = LANES * stream.blocks;
-    if (i == n) return;
-    float parts[2 * LANES] = {};
-    std::memcpy(parts, z + 2 * i, 2 * (n - i) * sizeof(float));
-    SeriesBlock tail = series_start_at(parts);
-    while (block_pass(tail)) {
-    }
-    float block[LANES];
-    store(block, tail.sum);
-    std::memcpy(result + i, block, (n - i) * sizeof(float));
-}
-
-SUBRF_LANES_TARGET inline void ctansf_array(std::size_t n, const float *z, float *result) {
-    if constexpr (PACKS_LANES) {
-        ctansf_array_packed(n, z, result);
-    } else {
-        ctansf_array_in_blocks(n, z, result);
-    }
 }
 
 // Whole blocks of LANES elements straight from the arrays, the rest
