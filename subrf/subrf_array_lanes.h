@@ -392,9 +392,9 @@ static_assert(EXP_TABLE_BITS != 3 || std::bit_cast<std::uint64_t>(SCALE_OVER_LN2
 static_assert(EXP_TABLE_BITS != 3 || std::bit_cast<std::uint64_t>(LN2_OVER_SCALE_HIGH) == 0x3FB6'2E42'FEFA'3800);
 static_assert(EXP_TABLE_BITS != 3 || std::bit_cast<std::uint64_t>(LN2_OVER_SCALE_LOW) == 0x3CFE'F357'93C7'6730);
 
-// 1/n!, each rounded to double: the even powers' (n = 2..14) and the odd
+// 1/n!, each rounded to double: the even powers' (n = 2..12) and the odd
 // ones' (n = 3..11). The polynomial of degree 7 takes the first three of
-// each; that of degree 12 all but 1/14!; cosh's of degree 14 the even ones.
+// each; that of degree 12 all of them; cosh's of degree 12 the even ones.
 constexpr double EXP_TAYLOR_EVEN[] = {
     0.5,                    // 0x3FE0'0000'0000'0000, 1/2!
     0.041666666666666664,   // 0x3FA5'5555'5555'5555, 1/4!
@@ -402,7 +402,6 @@ constexpr double EXP_TAYLOR_EVEN[] = {
     2.48015873015873e-05,   // 0x3EFA'01A0'1A01'A01A, 1/8!
     2.755731922398589e-07,  // 0x3E92'7E4F'B778'9F5C, 1/10!
     2.08767569878681e-09,   // 0x3E21'EED8'EFF8'D898, 1/12!
-    1.1470745597729725e-11, // 0x3DA9'3974'A8C0'7C9D, 1/14!
 };
 constexpr double EXP_TAYLOR_ODD[] = {
     0.16666666666666666,    // 0x3FC5'5555'5555'5555, 1/3!
@@ -416,7 +415,6 @@ static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[2]) == 0x3F56'C16C'16
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[3]) == 0x3EFA'01A0'1A01'A01A);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[4]) == 0x3E92'7E4F'B778'9F5C);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[5]) == 0x3E21'EED8'EFF8'D898);
-static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[6]) == 0x3DA9'3974'A8C0'7C9D);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[0]) == 0x3FC5'5555'5555'5555);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[1]) == 0x3F81'1111'1111'1111);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[2]) == 0x3F2A'01A0'1A01'A01A);
@@ -424,7 +422,7 @@ static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[3]) == 0x3EC7'1DE3'A55
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[4]) == 0x3E5A'E645'67F5'44E4);
 static_assert(EXP_TABLE_BITS == 3 || EXP_TABLE_BITS == 0, "a polynomial is chosen for these tables alone");
 constexpr int DEGREE_7_TERMS = 3;  // of each part
-constexpr int COSH_TERMS = 7;
+constexpr int COSH_TERMS = 6;
 
 // The reduction of one half's lanes: k as the bits of ROUND_TO_INTEGER + k
 // (the low 15 bits are k's, in two's complement), and r.
@@ -519,11 +517,14 @@ SUBRF_LANES_TARGET inline Doubles sinh_polynomial_lanes(Doubles s) {
 // The fast path's rounding test where the float is normal; a lane whose
 // float would be subnormal or zero fails it here (the test below takes
 // those).
-SUBRF_LANES_TARGET inline DoubleMask rounds_alike_lanes(Doubles y) {
-    const DoubleMask normal = at_least(absolute(y), splat_double(0x1p-126));
+SUBRF_LANES_TARGET inline DoubleMask rounds_alike_if_normal_lanes(Doubles y) {
     const Bits low = and_bits(subtract_bits(bits_of(y), splat_bits(ROUNDING_MIDPOINT - ROUNDING_MARGIN)),
                               splat_bits(ROUNDING_LOW_BITS));
-    return both(normal, exceeds_bits(low, 2 * ROUNDING_MARGIN));
+    return exceeds_bits(low, 2 * ROUNDING_MARGIN);
+}
+
+SUBRF_LANES_TARGET inline DoubleMask rounds_alike_lanes(Doubles y) {
+    return both(at_least(absolute(y), splat_double(0x1p-126)), rounds_alike_if_normal_lanes(y));
 }
 
 // The scalar routine's other test, for a float lane of the two halves:
@@ -557,11 +558,13 @@ SUBRF_LANES_TARGET inline PairHalf exp_branch_half(Doubles a) {
 
 // A block with every lane on the small branch, |x| <= CCHSH_SMALL_LIMIT:
 // no exponential, but cosh's own Taylor polynomial, 1 + x^2/2! + ... +
-// x^14/14!, in x^2 <= 1/4, and the sinh polynomial. Its remainder is below
-// 2^-60.0 and its evaluation within 2^-52.4 of it (each step's rounding
-// times the largest value it multiplies; cosh x >= 1): within 2^-52.3 of
-// cosh x, relative. Fused, each step is one rounding instead of two: the
-// evaluation within 2^-52.5, the result within 2^-52.4. The sinh
+// x^12/12!, in x^2 <= 1/4, and the sinh polynomial. Its remainder is below
+// 2^-50.5, relative, and its evaluation within 2^-52.4 of it (each step's
+// rounding times the largest value it multiplies; cosh x >= 1): within
+// 2^-50.0 of cosh x, relative, where the rounding test needs 2^-47. Fused,
+// each step is one rounding instead of two: the evaluation within 2^-52.5,
+// the result within 2^-50.0 still. cosh x >= 1 is a normal float, so its
+// rounding test leaves out the check for one. The sinh
 // polynomial's evaluation, fused, is within 2^-52.8 of it, relative
 // (2^-52.83, against 2^-52.78 with each step's two roundings, for
 // 0 < |x| <= 0.5); with its fit, 2^-53.5, both lie well inside
@@ -569,7 +572,7 @@ SUBRF_LANES_TARGET inline PairHalf exp_branch_half(Doubles a) {
 SUBRF_LANES_TARGET inline PairHalf small_half(Doubles x) {
     const Doubles cosh_x = series_in_r2(multiply(x, x), EXP_TAYLOR_EVEN, COSH_TERMS);
     const Doubles sinh_x = sinh_polynomial_lanes(x);
-    return {cosh_x, sinh_x, both(rounds_alike_lanes(cosh_x), rounds_alike_lanes(sinh_x))};
+    return {cosh_x, sinh_x, both(rounds_alike_if_normal_lanes(cosh_x), rounds_alike_lanes(sinh_x))};
 }
 
 // With some: e^|x| and e^-|x| where |x| <= CCHSH_SMALL_LIMIT (a is |x|
