@@ -760,11 +760,18 @@ SUBRF_LANES_TARGET inline void cchshf_chunk(PairChunk &c, std::size_t count, con
     }
     if (packed == 0) return;
     store(c.small_x + packed, splat(PAIR_FILLER));
-    for (std::size_t i = 0; i < packed; i += LANES) cchshf_block(c.small_x + i, c.small_cosh + i, c.small_sinh + i);
+    std::size_t run = 0;
+    for (; run < packed; run += LANES) cchshf_block(c.small_x + run, c.small_cosh + run, c.small_sinh + run);
+    // The unpacking reads whole vectors, up to LANES floats past the last
+    // packed result: written here, though never taken.
+    store(c.small_cosh + run, splat(0.0f));
+    store(c.small_sinh + run, splat(0.0f));
+    // Every block, those without small lanes too (bits 0 keep the block's
+    // results): a test for them would follow the inputs, and mispredicted
+    // on U it cost more than the unpacking.
     std::size_t unpacked = 0;
     for (std::size_t i = 0, v = 0; i < count; i += LANES, ++v) {
         const unsigned bits = c.small_lanes[v];
-        if (bits == 0) continue;
         store(cosh_x + i, expand_into(load(cosh_x + i), load(c.small_cosh + unpacked), bits));
         store(sinh_x + i, expand_into(load(sinh_x + i), load(c.small_sinh + unpacked), bits));
         unpacked += static_cast<std::size_t>(std::popcount(bits));
