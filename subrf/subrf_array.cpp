@@ -283,6 +283,7 @@ inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
 inline Mask at_most(Floats a, Floats b) { return _mm_cmple_ps(a, b); }
 inline Mask at_least(Floats a, Floats b) { return _mm_cmpge_ps(a, b); }
 inline Mask less_than(Floats a, Floats b) { return _mm_cmplt_ps(a, b); }
+inline Mask equal(Floats a, Floats b) { return _mm_cmpeq_ps(a, b); }
 inline Mask either(Mask a, Mask b) { return _mm_or_ps(a, b); }
 inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
 // For the tangent's packing: lane k of the result is lane index[k] of v.
@@ -424,6 +425,7 @@ SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
 SUBRF_LANES_TARGET inline Mask at_most(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
 SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
 SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+SUBRF_LANES_TARGET inline Mask equal(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
 SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return _mm256_or_ps(a, b); }
 SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
 // For the tangent's packing: eight byte indices from a permutation
@@ -566,6 +568,7 @@ SUBRF_LANES_TARGET inline Mask narrow_mask(DoubleMask low, DoubleMask high) {
 SUBRF_LANES_TARGET inline Mask at_most(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_LE_OQ); }
 SUBRF_LANES_TARGET inline Mask at_least(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_GE_OQ); }
 SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+SUBRF_LANES_TARGET inline Mask equal(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
 SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return static_cast<Mask>(a | b); }
 SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return m; }
 // For the tangent's packing, AVX-512's own compression and expansion.
@@ -682,6 +685,7 @@ inline Mask narrow_mask(DoubleMask low, DoubleMask high) { return vcombine_u32(v
 inline Mask at_most(Floats a, Floats b) { return vcleq_f32(a, b); }
 inline Mask at_least(Floats a, Floats b) { return vcgeq_f32(a, b); }
 inline Mask less_than(Floats a, Floats b) { return vcltq_f32(a, b); }
+inline Mask equal(Floats a, Floats b) { return vceqq_f32(a, b); }
 inline Mask either(Mask a, Mask b) { return vorrq_u32(a, b); }
 inline unsigned lane_bits(Mask m) {
     const uint32x4_t weights = {1, 2, 4, 8};

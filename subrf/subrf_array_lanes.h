@@ -308,9 +308,9 @@ static_assert(EXP_TABLE_BITS != 3 || std::bit_cast<std::uint64_t>(SCALE_OVER_LN2
 static_assert(EXP_TABLE_BITS != 3 || std::bit_cast<std::uint64_t>(LN2_OVER_SCALE_HIGH) == 0x3FB6'2E42'FEFA'3800);
 static_assert(EXP_TABLE_BITS != 3 || std::bit_cast<std::uint64_t>(LN2_OVER_SCALE_LOW) == 0x3CFE'F357'93C7'6730);
 
-// 1/n!, each rounded to double: the even powers' (n = 2..14) and the odd
+// 1/n!, each rounded to double: the even powers' (n = 2..12) and the odd
 // ones' (n = 3..11). The polynomial of degree 7 takes the first three of
-// each; that of degree 12 all but 1/14!; cosh's of degree 14 the even ones.
+// each; that of degree 12 all of them; cosh's of degree 12 the even ones.
 constexpr double EXP_TAYLOR_EVEN[] = {
     0.5,                    // 0x3FE0'0000'0000'0000, 1/2!
     0.041666666666666664,   // 0x3FA5'5555'5555'5555, 1/4!
@@ -318,7 +318,6 @@ constexpr double EXP_TAYLOR_EVEN[] = {
     2.48015873015873e-05,   // 0x3EFA'01A0'1A01'A01A, 1/8!
     2.755731922398589e-07,  // 0x3E92'7E4F'B778'9F5C, 1/10!
     2.08767569878681e-09,   // 0x3E21'EED8'EFF8'D898, 1/12!
-    1.1470745597729725e-11, // 0x3DA9'3974'A8C0'7C9D, 1/14!
 };
 constexpr double EXP_TAYLOR_ODD[] = {
     0.16666666666666666,    // 0x3FC5'5555'5555'5555, 1/3!
@@ -332,7 +331,6 @@ static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[2]) == 0x3F56'C16C'16
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[3]) == 0x3EFA'01A0'1A01'A01A);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[4]) == 0x3E92'7E4F'B778'9F5C);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[5]) == 0x3E21'EED8'EFF8'D898);
-static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_EVEN[6]) == 0x3DA9'3974'A8C0'7C9D);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[0]) == 0x3FC5'5555'5555'5555);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[1]) == 0x3F81'1111'1111'1111);
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[2]) == 0x3F2A'01A0'1A01'A01A);
@@ -340,7 +338,7 @@ static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[3]) == 0x3EC7'1DE3'A55
 static_assert(std::bit_cast<std::uint64_t>(EXP_TAYLOR_ODD[4]) == 0x3E5A'E645'67F5'44E4);
 static_assert(EXP_TABLE_BITS == 3 || EXP_TABLE_BITS == 0, "a polynomial is chosen for these tables alone");
 constexpr int DEGREE_7_TERMS = 3;  // of each part
-constexpr int COSH_TERMS = 7;
+constexpr int COSH_TERMS = 6;
 
 // The reduction of one half's lanes: k as the bits of ROUND_TO_INTEGER + k
 // (the low 15 bits are k's, in two's complement), and r.
@@ -433,13 +431,30 @@ SUBRF_LANES_TARGET inline Doubles sinh_polynomial_lanes(Doubles s) {
 }
 
 // The fast path's rounding test where the float is normal; a lane whose
-// float would be subnormal or zero fails it here and goes to the scalar
-// routine, which has the test for those.
-SUBRF_LANES_TARGET inline DoubleMask rounds_alike_lanes(Doubles y) {
-    const DoubleMask normal = at_least(absolute(y), splat_double(0x1p-126));
+// float would be subnormal or zero fails it here (the test below takes
+// those).
+SUBRF_LANES_TARGET inline DoubleMask rounds_alike_if_normal_lanes(Doubles y) {
     const Bits low = and_bits(subtract_bits(bits_of(y), splat_bits(ROUNDING_MIDPOINT - ROUNDING_MARGIN)),
                               splat_bits(ROUNDING_LOW_BITS));
-    return both(normal, exceeds_bits(low, 2 * ROUNDING_MARGIN));
+    return exceeds_bits(low, 2 * ROUNDING_MARGIN);
+}
+
+SUBRF_LANES_TARGET inline DoubleMask rounds_alike_lanes(Doubles y) {
+    return both(at_least(absolute(y), splat_double(0x1p-126)), rounds_alike_if_normal_lanes(y));
+}
+
+// The scalar routine's other test, for a float lane of the two halves:
+// y - y FAST_PATH_ERROR and y + y FAST_PATH_ERROR round to the same
+// float. It holds wherever the float lies, subnormal or zero included,
+// where the test above takes normal floats alone. The product is exact (a
+// power of two, y a normal double), and the sum and difference are each
+// rounded by at most 2^-53 |y|, so the ends span every value within
+// (2^-47 - 2^-53) |y| of y, more than the lanes' error bound (2^-49.8).
+SUBRF_LANES_TARGET inline Mask ends_round_alike_lanes(Doubles low, Doubles high) {
+    const Doubles margin_low = multiply(low, splat_double(FAST_PATH_ERROR));
+    const Doubles margin_high = multiply(high, splat_double(FAST_PATH_ERROR));
+    return equal(narrow(subtract(low, margin_low), subtract(high, margin_high)),
+                 narrow(add(low, margin_low), add(high, margin_high)));
 }
 
 // cosh/sinh in double lanes for one half of the float lanes: the small
@@ -459,11 +474,13 @@ SUBRF_LANES_TARGET inline PairHalf exp_branch_half(Doubles a) {
 
 // A block with every lane on the small branch, |x| <= CCHSH_SMALL_LIMIT:
 // no exponential, but cosh's own Taylor polynomial, 1 + x^2/2! + ... +
-// x^14/14!, in x^2 <= 1/4, and the sinh polynomial. Its remainder is below
-// 2^-60.0 and its evaluation within 2^-52.4 of it (each step's rounding
-// times the largest value it multiplies; cosh x >= 1): within 2^-52.3 of
-// cosh x, relative. Fused, each step is one rounding instead of two: the
-// evaluation within 2^-52.5, the result within 2^-52.4. The sinh
+// x^12/12!, in x^2 <= 1/4, and the sinh polynomial. Its remainder is below
+// 2^-50.5, relative, and its evaluation within 2^-52.4 of it (each step's
+// rounding times the largest value it multiplies; cosh x >= 1): within
+// 2^-50.0 of cosh x, relative, where the rounding test needs 2^-47. Fused,
+// each step is one rounding instead of two: the evaluation within 2^-52.5,
+// the result within 2^-50.0 still. cosh x >= 1 is a normal float, so its
+// rounding test leaves out the check for one. The sinh
 // polynomial's evaluation, fused, is within 2^-52.8 of it, relative
 // (2^-52.83, against 2^-52.78 with each step's two roundings, for
 // 0 < |x| <= 0.5); with its fit, 2^-53.5, both lie well inside
@@ -471,7 +488,7 @@ SUBRF_LANES_TARGET inline PairHalf exp_branch_half(Doubles a) {
 SUBRF_LANES_TARGET inline PairHalf small_half(Doubles x) {
     const Doubles cosh_x = series_in_r2(multiply(x, x), EXP_TAYLOR_EVEN, COSH_TERMS);
     const Doubles sinh_x = sinh_polynomial_lanes(x);
-    return {cosh_x, sinh_x, both(rounds_alike_lanes(cosh_x), rounds_alike_lanes(sinh_x))};
+    return {cosh_x, sinh_x, both(rounds_alike_if_normal_lanes(cosh_x), rounds_alike_lanes(sinh_x))};
 }
 
 // With some: e^|x| and e^-|x| where |x| <= CCHSH_SMALL_LIMIT (a is |x|
@@ -494,28 +511,32 @@ SUBRF_LANES_TARGET inline PairHalf mixed_half(Doubles x, Doubles a) {
 // up both are +inf (e^x / 2 overflows), and below EXP_UNDERFLOW_BOUND,
 // where expf gives 0, cosh is 0 + 0.5/0 = +inf and sinh 0 - 0.5/0 = -inf.
 // The others, by their bit in the returned set, are left to the scalar
-// routine: NaN, the overflow window, those that fail a rounding test, and
-// those whose result would be subnormal or zero.
-//
-// One reduction serves every lane: |x| on the small branch, x on the
-// other, and 0 for a lane outside the exponential's reach (NaN included),
-// so that the tables are read within their bounds; that lane's results
-// are decided without it. Where no lane of the block is on the small
-// branch, e^-|x| and the polynomial are left out; where every lane is,
-// the exponential.
-SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
+// routine: NaN, the overflow window, and those that fail the rounding
+// tests (in a block of small lanes alone, also those whose sinh would be
+// subnormal or zero).
+constexpr unsigned ALL_LANES = (1u << LANES) - 1;
+
+// A block whose every lane is on the small branch.
+SUBRF_LANES_TARGET inline unsigned cchshf_small_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
+    const PairHalf low = small_half(widen_low(x));
+    const PairHalf high = small_half(widen_high(x));
+    cosh_x = narrow(low.first, high.first);
+    sinh_x = narrow(low.second, high.second);
+    return ~lane_bits(narrow_mask(low.rounds_alike, high.rounds_alike)) & ALL_LANES;
+}
+
+// The lanes `small` (small_lanes their bits) on the small branch, the
+// others on the exponential's. One reduction serves every lane: |x| on
+// the small branch, x on the other, and 0 for a lane outside the
+// exponential's reach (NaN included), so that the tables are read within
+// their bounds; that lane's results are decided without it. Where no lane
+// is on the small branch, e^-|x| and the polynomial are left out. A lane
+// that fails the first rounding test (a subnormal or zero e^x or sinh x
+// always does) takes the second, the scalar routine's own for those.
+SUBRF_LANES_TARGET inline unsigned cchshf_branch_lanes(Floats x, Mask small, unsigned small_lanes, Floats &cosh_x,
+                                                       Floats &sinh_x) {
     const Floats magnitude = absolute(x);
-    const Mask small = at_most(magnitude, splat(CCHSH_SMALL_LIMIT));
     const Mask exp_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(EXP_OVERFLOW_BOUND)));
-    const unsigned small_lanes = lane_bits(small);
-    constexpr unsigned ALL_LANES = (1u << LANES) - 1;
-    if (small_lanes == ALL_LANES) {
-        const PairHalf low = small_half(widen_low(x));
-        const PairHalf high = small_half(widen_high(x));
-        cosh_x = narrow(low.first, high.first);
-        sinh_x = narrow(low.second, high.second);
-        return ~lane_bits(narrow_mask(low.rounds_alike, high.rounds_alike)) & ALL_LANES;
-    }
     const Floats a = select(small, magnitude, select(exp_reach, x, splat(0.0f)));
     PairHalf low;
     PairHalf high;
@@ -540,7 +561,23 @@ SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats
     const Mask in_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
     const Mask decided = either(both(in_reach, narrow_mask(low.rounds_alike, high.rounds_alike)),
                                 either(overflows, underflows));
-    return ~lane_bits(decided) & ALL_LANES;
+    const unsigned undecided = ~lane_bits(decided) & ALL_LANES;
+    if (undecided == 0) [[likely]] return 0;
+    // Most lanes left here have a subnormal e^x (x below about -87.3; then
+    // 0.5/e is near FLT_MAX or beyond), which the scalar routine, too,
+    // rounds by the second test.
+    const unsigned first_decided = lane_bits(both(in_reach, ends_round_alike_lanes(low.first, high.first)));
+    const unsigned second_decided = lane_bits(ends_round_alike_lanes(low.second, high.second)) | ~small_lanes;
+    return undecided & ~(first_decided & second_decided);
+}
+
+// One vector: a block of small lanes alone takes cosh's polynomial and no
+// exponential; any other, each lane its own branch.
+SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
+    const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
+    const unsigned small_lanes = lane_bits(small);
+    if (small_lanes == ALL_LANES) return cchshf_small_lanes(x, cosh_x, sinh_x);
+    return cchshf_branch_lanes(x, small, small_lanes, cosh_x, sinh_x);
 }
 
 // The lanes that cchshf_lanes leaves, by the scalar routine, out of the
@@ -579,9 +616,101 @@ SUBRF_LANES_TARGET inline void cchshf_block(const float *in, float *cosh_x, floa
     store(sinh_x, s);
 }
 
+// The pair over whole blocks, in chunks of PAIR_CHUNK elements. A block
+// with lanes on both branches would take both branches' operations in
+// every lane; here it takes the exponential branch's alone, as a block
+// with none on the small branch does, and its small lanes' x are packed
+// aside, their results in the block left to be replaced. Once the chunk
+// is through, the packed lanes go through blocks of the small branch
+// alone (the last one filled out with PAIR_FILLER), and their results are
+// unpacked into their places. Every element so takes the operations of
+// its own branch, in order. Each block is read whole before its results
+// are written, and the packed x are copies, so an output may be the input.
+constexpr std::size_t PAIR_CHUNK = 256;
+static_assert(PAIR_CHUNK % LANES == 0);
+// On the small branch, and decided in the lanes (not 0, whose sinh, 0,
+// the lanes leave to the scalar routine).
+constexpr float PAIR_FILLER = 0.25f;  // 0x3E80'0000
+
+// LANES floats more than a chunk, since a vector is stored whole at the
+// end of what is packed.
+struct PairChunk {
+    float small_x[PAIR_CHUNK + LANES];
+    float small_cosh[PAIR_CHUNK + LANES];
+    float small_sinh[PAIR_CHUNK + LANES];
+    unsigned small_lanes[PAIR_CHUNK / LANES];  // by block, where it left its small lanes to the packed ones
+};
+
+// A block of the chunk: its results, and its small lanes packed from
+// `packed` on, unless every lane is small. Returns the lanes it packed.
+SUBRF_LANES_TARGET inline unsigned cchshf_block_packing_small(PairChunk &c, std::size_t packed, const float *in,
+                                                             float *cosh_x, float *sinh_x) {
+    const Floats x = load(in);
+    const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
+    const unsigned small_lanes = lane_bits(small);
+    Floats c_x;
+    Floats s_x;
+    unsigned scalar_lanes;
+    unsigned packs = 0;
+    if (small_lanes == ALL_LANES) {
+        scalar_lanes = cchshf_small_lanes(x, c_x, s_x);
+    } else {
+        scalar_lanes = cchshf_branch_lanes(x, mask_of_bits(0), 0, c_x, s_x) & ~small_lanes;
+        if (small_lanes != 0) pack(c.small_x + packed, x, small_lanes);
+        packs = small_lanes;
+    }
+    if (scalar_lanes != 0) [[unlikely]] cchshf_scalar_lanes(x, scalar_lanes, c_x, s_x);
+    store(cosh_x, c_x);
+    store(sinh_x, s_x);
+    return packs;
+}
+
+// `count` elements, whole blocks, at most a chunk.
+SUBRF_LANES_TARGET inline void cchshf_chunk(PairChunk &c, std::size_t count, const float *x, float *cosh_x,
+                                            float *sinh_x) {
+    std::size_t packed = 0;
+    for (std::size_t i = 0, v = 0; i < count; i += LANES, ++v) {
+        const unsigned packs = cchshf_block_packing_small(c, packed, x + i, cosh_x + i, sinh_x + i);
+        c.small_lanes[v] = packs;
+        packed += static_cast<std::size_t>(std::popcount(packs));
+    }
+    if (packed == 0) return;
+    store(c.small_x + packed, splat(PAIR_FILLER));
+    std::size_t run = 0;
+    for (; run < packed; run += LANES) cchshf_block(c.small_x + run, c.small_cosh + run, c.small_sinh + run);
+    // The unpacking reads whole vectors, up to LANES floats past the last
+    // packed result: written here, though never taken.
+    store(c.small_cosh + run, splat(0.0f));
+    store(c.small_sinh + run, splat(0.0f));
+    // Every block, those without small lanes too (bits 0 keep the block's
+    // results): a test for them would follow the inputs, and mispredicted
+    // on U it cost more than the unpacking.
+    std::size_t unpacked = 0;
+    for (std::size_t i = 0, v = 0; i < count; i += LANES, ++v) {
+        const unsigned bits = c.small_lanes[v];
+        store(cosh_x + i, expand_into(load(cosh_x + i), load(c.small_cosh + unpacked), bits));
+        store(sinh_x + i, expand_into(load(sinh_x + i), load(c.small_sinh + unpacked), bits));
+        unpacked += static_cast<std::size_t>(std::popcount(bits));
+    }
+}
+
+// Whole chunks and whole blocks straight from the arrays; the rest
+// through a block of zeros on the stack. Where the lanes cannot be packed
+// cheaply (SSE2), whole blocks each as it comes: SSE2's packing, a
+// permutation by comparisons, costs more than both branches in a block.
 SUBRF_LANES_TARGET inline void cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
     std::size_t i = 0;
-    for (; n - i >= LANES; i += LANES) cchshf_block(x + i, cosh_x + i, sinh_x + i);
+    if constexpr (PACKS_LANES) {
+        PairChunk c;
+        while (n - i >= LANES) {
+            const std::size_t whole = (n - i) / LANES * LANES;
+            const std::size_t count = whole < PAIR_CHUNK ? whole : PAIR_CHUNK;
+            cchshf_chunk(c, count, x + i, cosh_x + i, sinh_x + i);
+            i += count;
+        }
+    } else {
+        for (; n - i >= LANES; i += LANES) cchshf_block(x + i, cosh_x + i, sinh_x + i);
+    }
     if (i == n) return;
     float in[LANES] = {};
     float block_cosh[LANES];
