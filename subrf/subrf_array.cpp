@@ -31,6 +31,14 @@
 #include <arm_neon.h>
 #endif
 
+#if SUBRF_HOST_LIBM && defined(__clang__)
+// On the platform's exponential the pair's lanes are not built, and the
+// lane operations and constants only they take are left unused: clang
+// would say so of each, where the build treats warnings as errors.
+#pragma clang diagnostic ignored "-Wunused-function"
+#pragma clang diagnostic ignored "-Wunused-const-variable"
+#endif
+
 namespace {
 
 // The series' running factorials as the scalar routine forms them, after
