@@ -24,6 +24,19 @@
 //
 // No include guard: it is meant to be included more than once.
 
+// The number of lanes set in a mask of LANES bits, four bits at a time
+// from a table held in one integer: its nibble n is the number of bits
+// set in n. Not std::popcount: without a popcount instruction (SSE2, and
+// AVX2 and AVX-512 as targeted here) GCC may call the compiler's run-time
+// library for it, which the library would then need.
+static_assert(LANES <= 16 && LANES % 4 == 0);
+SUBRF_LANES_TARGET inline std::size_t lanes_set(unsigned bits) {
+    constexpr std::uint64_t NIBBLE_COUNTS = 0x4332'3221'3221'2110;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < LANES; i += 4) count += (NIBBLE_COUNTS >> (4 * ((bits >> i) & 15u))) & 15u;
+    return count;
+}
+
 #if !SUBRF_PAIR_LANES_ONLY
 
 // _redupif in every lane: the float quotient and offset, the saturating
@@ -139,7 +152,7 @@ SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, int 
         store(sums + i, select(takes, pass_sum, sum));
         const unsigned bits = lane_bits(series_continues_lanes(u, pass_sum)) & taking;
         c.summing[v] = bits;
-        going_on += static_cast<std::size_t>(std::popcount(bits));
+        going_on += lanes_set(bits);
     }
     return going_on;
 }
@@ -157,7 +170,7 @@ SUBRF_LANES_TARGET inline std::size_t series_pack(SeriesChunk &c, int level, std
         pack(to.xp + packed, load(from.xp + i), bits);
         pack(to.yp + packed, load(from.yp + i), bits);
         pack(c.sums[level + 1] + packed, load(c.sums[level] + i), bits);
-        packed += static_cast<std::size_t>(std::popcount(bits));
+        packed += lanes_set(bits);
     }
     for (std::size_t i = 0, v = 0; i < packed; i += LANES, ++v) c.summing[v] = lanes_held(packed, i);
     return packed;
@@ -200,7 +213,7 @@ SUBRF_LANES_TARGET inline void ctansf_chunk(SeriesChunk &c, std::size_t count, c
             const unsigned bits = c.goes_on[l][v];
             if (bits == 0) continue;
             store(c.sums[l] + i, expand_into(load(c.sums[l] + i), load(c.sums[l + 1] + unpacked), bits));
-            unpacked += static_cast<std::size_t>(std::popcount(bits));
+            unpacked += lanes_set(bits);
         }
     }
     std::memcpy(result, c.sums[0], count * sizeof(float));
@@ -672,7 +685,7 @@ SUBRF_LANES_TARGET inline void cchshf_chunk(PairChunk &c, std::size_t count, con
     for (std::size_t i = 0, v = 0; i < count; i += LANES, ++v) {
         const unsigned packs = cchshf_block_packing_small(c, packed, x + i, cosh_x + i, sinh_x + i);
         c.small_lanes[v] = packs;
-        packed += static_cast<std::size_t>(std::popcount(packs));
+        packed += lanes_set(packs);
     }
     if (packed == 0) return;
     store(c.small_x + packed, splat(PAIR_FILLER));
@@ -690,7 +703,7 @@ SUBRF_LANES_TARGET inline void cchshf_chunk(PairChunk &c, std::size_t count, con
         const unsigned bits = c.small_lanes[v];
         store(cosh_x + i, expand_into(load(cosh_x + i), load(c.small_cosh + unpacked), bits));
         store(sinh_x + i, expand_into(load(sinh_x + i), load(c.small_sinh + unpacked), bits));
-        unpacked += static_cast<std::size_t>(std::popcount(bits));
+        unpacked += lanes_set(bits);
     }
 }
 
