@@ -533,6 +533,33 @@ double true_value(float a, float y) {
     return 2.0 * sh * sh + 2.0 * sine * sine;
 }
 
+// Inputs at which a partial sum crosses the power of two above the unit's
+// binade although the value lies below it, so that the sum is rounded in
+// the binade above: where the cap of the binade under the power is all
+// that keeps the sum's enclosure right. The cap gives the sum no more than
+// the power less the rest of the series (from below), every error so far
+// and the reduction's share; the loop's rounding of the sum, measured, lies
+// outside what the binade under the power allows, so that a cap short of a
+// term fails. Near the poles the reduced x lies a few floats above x*, and
+// the reduction's share alone takes the value past 2^-8 (each input's own
+// box). Where x > y the rest of the series after the third term starts
+// with (y^8 - x^8)/8!, negative, and a lower bound without x's part of it
+// lets the cap through (boxes of a few hundred floats, x = 2a exactly).
+struct CrossingSum {
+    std::uint32_t re, im;                  // the input
+    std::uint32_t x_lo, x_hi, y_lo, y_hi;  // the box, bits
+    std::size_t sum;                       // the sum that crosses the power
+    double made;                           // the loop's fl(s + t) - (s + t) there
+};
+const CrossingSum CROSSING_SUMS[] = {
+    {0x4870'5EC7, 0x3CC1'8E68, 0x3D99'01CA, 0x3D99'01CA, 0x3D41'8E68, 0x3D41'8E68, 2, -0x1.f74p-33},
+    {0x4526'CD23, 0x3CB7'C491, 0x3D9B'FFC0, 0x3D9B'FFC0, 0x3D37'C491, 0x3D37'C491, 2, -0x1.4bp-33},
+    {0x4900'ADDC, 0x3CB7'5096, 0x3D9C'21E5, 0x3D9C'21E5, 0x3D37'5096, 0x3D37'5096, 2, -0x1.c94p-33},
+    {0x3ECA'8606, 0x3EA0'800A, 0x3F4A'8605, 0x3F4A'860C, 0x3F20'550F, 0x3F20'950E, 3, -0x1.39p-26},
+    {0x3F0C'DE54, 0x3EEB'5453, 0x3F8C'DC35, 0x3F8C'E034, 0x3F6B'542C, 0x3F6B'742B, 3, -0x1.28p-25},
+    {0x3F37'3692, 0x3F32'6598, 0x3FB7'3671, 0x3FB7'36B0, 0x3FB2'5D0D, 0x3FB2'6D0C, 3, -0x1.78p-24},
+};
+
 // The partial sums' roundings are taken with their signs, each an
 // enclosure of fl(s + t) - (s + t) from the term's own enclosure; and for
 // the inputs whose value lies below the power of two above the unit's
@@ -541,16 +568,18 @@ double true_value(float a, float y) {
 // rounding of each sum lies in its enclosures: where the true value lies
 // just below a power of two (where sums cross it, so that taking those in
 // the binade under it fails) and at random inputs (where the signs turned
-// over fail).
+// over fail); and over the boxes of the crossing sums above.
 TEST(Prove, TheSumsRoundingsLieInTheAnalysisEnclosures) {
     const auto rows = committed_bounds();
     const auto facts = facts_of(rows);
     const auto model = subrf_accuracy::ctansf_series_model();
     int sums = 0, turned_over_fails = 0, crossing = 0;
-    auto check = [&](const subrf_accuracy::ProofDomain &d, float a, float b) {
+    // The enclosures over the box [x_lo, x_hi] x [y_lo, y_hi], at one of its
+    // inputs; returns whether its value lies below top.
+    auto check_box = [&](const subrf_accuracy::ProofDomain &d, float a, float b, float x_lo, float x_hi, float y_lo,
+                         float y_hi) {
         const float x = reduced_x(a), y = d.line ? x : y_of(b);
-        if (x > d.x_max) return;
-        const auto shares = subrf_accuracy::analysed_shares(d, model, facts, x, x, y, y);
+        const auto shares = subrf_accuracy::analysed_shares(d, model, facts, x_lo, x_hi, y_lo, y_hi);
         const auto made = loop_roundings(model, x, y, shares.stop_terms);
         const double value = true_value(a, y);
         const bool below = shares.top > 0.0 && value < shares.top * (1.0 - 1e-12);
@@ -567,9 +596,24 @@ TEST(Prove, TheSumsRoundingsLieInTheAnalysisEnclosures) {
             ++sums;
             if (-m < shares.sums_lo[n] - slack || -m > shares.sums_hi[n] + slack) ++turned_over_fails;
         }
+        return below;
     };
+    auto check = [&](const subrf_accuracy::ProofDomain &d, float a, float b) {
+        const float x = reduced_x(a), y = d.line ? x : y_of(b);
+        if (x <= d.x_max) check_box(d, a, b, x, x, y, y);
+    };
+    const auto domains = subrf_accuracy::proof_domains(facts);
+    for (const CrossingSum &c : CROSSING_SUMS) {
+        const float a = f(c.re), b = f(c.im);
+        const auto *d = domain_named(domains, subrf_accuracy::proof_domain_of(subrf_accuracy::ctansf_region_of(a, b)));
+        ASSERT_NE(d, nullptr) << a << " + " << b << "i";
+        const float x = reduced_x(a), y = y_of(b);
+        ASSERT_TRUE(f(c.x_lo) <= x && x <= f(c.x_hi) && f(c.y_lo) <= y && y <= f(c.y_hi)) << a << " + " << b << "i";
+        EXPECT_EQ(loop_roundings(model, x, y, static_cast<int>(c.sum)).sums[c.sum], c.made) << a << " + " << b << "i";
+        EXPECT_TRUE(check_box(*d, a, b, f(c.x_lo), f(c.x_hi), f(c.y_lo), f(c.y_hi))) << a << " + " << b << "i";
+    }
     std::mt19937_64 g(43);
-    for (const auto &d : subrf_accuracy::proof_domains(facts)) {
+    for (const auto &d : domains) {
         for (const Measured &m : below_powers_of_two(d, g))
             if (m.error >= 0.0) check(d, m.a, m.b);
         // With a below 0.75 (x = 2a, exactly), x steps the value through
