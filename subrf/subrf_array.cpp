@@ -294,6 +294,14 @@ inline Mask less_than(Floats a, Floats b) { return _mm_cmplt_ps(a, b); }
 inline Mask equal(Floats a, Floats b) { return _mm_cmpeq_ps(a, b); }
 inline Mask either(Mask a, Mask b) { return _mm_or_ps(a, b); }
 inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
+// The number of lanes set in a mask, from a table held in one integer:
+// its nibble n is the number of bits set in n. Not std::popcount: SSE2
+// has no popcount instruction, and GCC calls the compiler's run-time
+// library for it, which the library would then need.
+inline std::size_t lanes_set(unsigned bits) {
+    constexpr std::uint64_t NIBBLE_COUNTS = 0x4332'3221'3221'2110;
+    return (NIBBLE_COUNTS >> (4 * (bits & 15u))) & 15u;
+}
 // For the tangent's packing: lane k of the result is lane index[k] of v.
 // SSE2 has no variable permutation: each lane of v is broadcast and kept
 // where the index names it.
@@ -436,6 +444,8 @@ SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm256_cmp
 SUBRF_LANES_TARGET inline Mask equal(Floats a, Floats b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
 SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return _mm256_or_ps(a, b); }
 SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+// AVX2 and AVX-512 targets include the popcount instruction.
+SUBRF_LANES_TARGET inline std::size_t lanes_set(unsigned bits) { return static_cast<std::size_t>(std::popcount(bits)); }
 // For the tangent's packing: eight byte indices from a permutation
 // table's entry, as 32-bit lanes for vpermps.
 SUBRF_LANES_TARGET inline __m256i lane_indices(std::uint64_t entry) {
@@ -579,6 +589,8 @@ SUBRF_LANES_TARGET inline Mask less_than(Floats a, Floats b) { return _mm512_cmp
 SUBRF_LANES_TARGET inline Mask equal(Floats a, Floats b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
 SUBRF_LANES_TARGET inline Mask either(Mask a, Mask b) { return static_cast<Mask>(a | b); }
 SUBRF_LANES_TARGET inline unsigned lane_bits(Mask m) { return m; }
+// The target includes the popcount instruction.
+SUBRF_LANES_TARGET inline std::size_t lanes_set(unsigned bits) { return static_cast<std::size_t>(std::popcount(bits)); }
 // For the tangent's packing, AVX-512's own compression and expansion.
 SUBRF_LANES_TARGET inline Mask mask_of_bits(unsigned bits) { return static_cast<Mask>(bits); }
 SUBRF_LANES_TARGET inline Floats compress(Floats v, unsigned bits) {
@@ -699,6 +711,8 @@ inline unsigned lane_bits(Mask m) {
     const uint32x4_t weights = {1, 2, 4, 8};
     return vaddvq_u32(vandq_u32(m, weights));
 }
+// AArch64 counts bits with a vector instruction of its own.
+inline std::size_t lanes_set(unsigned bits) { return static_cast<std::size_t>(std::popcount(bits)); }
 // For the tangent's packing: a table entry's four lane indices as the
 // byte indices of tbl, lane i taking bytes 4i to 4i + 3.
 inline uint8x16_t byte_indices(std::uint64_t entry) {

@@ -24,19 +24,6 @@
 //
 // No include guard: it is meant to be included more than once.
 
-// The number of lanes set in a mask of LANES bits, four bits at a time
-// from a table held in one integer: its nibble n is the number of bits
-// set in n. Not std::popcount: without a popcount instruction (SSE2, and
-// AVX2 and AVX-512 as targeted here) GCC may call the compiler's run-time
-// library for it, which the library would then need.
-static_assert(LANES <= 16 && LANES % 4 == 0);
-SUBRF_LANES_TARGET inline std::size_t lanes_set(unsigned bits) {
-    constexpr std::uint64_t NIBBLE_COUNTS = 0x4332'3221'3221'2110;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < LANES; i += 4) count += (NIBBLE_COUNTS >> (4 * ((bits >> i) & 15u))) & 15u;
-    return count;
-}
-
 #if !SUBRF_PAIR_LANES_ONLY
 
 // _redupif in every lane: the float quotient and offset, the saturating
