@@ -409,7 +409,6 @@ struct SumsTrace {
 
 // The bound over one box: x_lo <= reduced |x| <= x_hi, y_lo <= y <= y_hi
 // (or y = |x| on the line).
-
 Evaluation evaluate(const ProofDomain &domain, const Constants &c, const Powers &px, const Powers &py, float x_lo,
                     float x_hi, float y_lo, float y_hi, SumsTrace *trace = nullptr) {
     if (x_hi <= TINY_CORNER && y_hi <= TINY_CORNER) {

@@ -39,6 +39,12 @@ std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 float reduced_x(float a) { return std::fabs(_redupif(std::fabs(a + a))); }
 float y_of(float b) { return std::fabs(b + b); }
 
+// A random a: half from the first period, half any float up to 2^23.
+float random_a(std::mt19937_64 &g) {
+    return (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
+                     : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+}
+
 TEST(Prove, UpwardRoundingIsInForceInTheProver) { EXPECT_TRUE(subrf_accuracy::upward_rounding_in_force()); }
 
 // Inputs of every kind of stop: after one pass (0, tiny), after a few, the
@@ -220,8 +226,7 @@ TEST(Prove, TheAnalysisBoundsTheMeasuredErrorAroundEachInput) {
     for (const auto &d : domains) {
         std::uniform_real_distribution<float> b_in(0.5f * d.y_lo, 0.5f * d.y_hi);
         for (int i = 0; i < 200; ++i) {
-            float a = (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
-                                : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+            float a = random_a(g);
             if (d.name == "near the poles")  // a next to (k + 1/2) pi
                 a = static_cast<float>((std::floor(a / 3.14159265) + 0.5) * 3.14159265 +
                                        std::uniform_real_distribution<double>(-0.07, 0.07)(g));
@@ -475,8 +480,7 @@ double largest_share_of_charge(double LoopRoundings::*made_share, double subrf_a
     for (const auto &d : domains) {
         std::uniform_real_distribution<float> b_in(0.5f * d.y_lo, 0.5f * d.y_hi);
         for (int i = 0; i < 100; ++i) {
-            const float a = (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
-                                      : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+            const float a = random_a(g);
             if (reduced_x(a) <= d.x_max) check(d, a, b_in(g));
         }
     }
@@ -503,8 +507,7 @@ TEST(Prove, TheDivisionsSignedErrorsLieInTheAnalysisEnclosure) {
     for (const auto &d : subrf_accuracy::proof_domains(facts)) {
         std::uniform_real_distribution<float> b_in(0.5f * d.y_lo, 0.5f * d.y_hi);
         for (int i = 0; i < 100; ++i) {
-            const float a = (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
-                                      : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+            const float a = random_a(g);
             const float b = b_in(g);
             const float x = reduced_x(a), y = d.line ? x : y_of(b);
             if (x > d.x_max) continue;
@@ -630,8 +633,7 @@ TEST(Prove, TheSumsRoundingsLieInTheAnalysisEnclosures) {
         }
         std::uniform_real_distribution<float> b_in(0.5f * d.y_lo, 0.5f * d.y_hi);
         for (int i = 0; i < 100; ++i) {
-            const float a = (g() & 1) ? std::uniform_real_distribution<float>(0.0f, 3.14f)(g)
-                                      : f(static_cast<std::uint32_t>(g() % 0x4B00'0001u));
+            const float a = random_a(g);
             const float b = b_in(g);
             check(d, a, d.line ? 0.5f * reduced_x(a) : b);
         }
