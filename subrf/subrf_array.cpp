@@ -242,6 +242,7 @@ inline Doubles widen_high(Floats f) { return _mm_cvtps_pd(_mm_movehl_ps(f, f)); 
 inline Floats narrow(Doubles low, Doubles high) { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); }
 inline Doubles splat_double(double d) { return _mm_set1_pd(d); }
 inline Doubles subtract(Doubles a, Doubles b) { return _mm_sub_pd(a, b); }
+inline Doubles divide(Doubles a, Doubles b) { return _mm_div_pd(a, b); }
 inline Doubles multiply(Doubles a, Doubles b) { return _mm_mul_pd(a, b); }
 inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
     const __m128 low = _mm_castpd_ps(_mm_cmpgt_pd(a_low, b_low));
@@ -377,6 +378,7 @@ SUBRF_LANES_TARGET inline Floats narrow(Doubles low, Doubles high) {
 }
 SUBRF_LANES_TARGET inline Doubles splat_double(double d) { return _mm256_set1_pd(d); }
 SUBRF_LANES_TARGET inline Doubles subtract(Doubles a, Doubles b) { return _mm256_sub_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles divide(Doubles a, Doubles b) { return _mm256_div_pd(a, b); }
 SUBRF_LANES_TARGET inline Doubles multiply(Doubles a, Doubles b) { return _mm256_mul_pd(a, b); }
 SUBRF_LANES_TARGET inline Mask narrow_mask(__m256d low, __m256d high);
 SUBRF_LANES_TARGET inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
@@ -539,6 +541,7 @@ SUBRF_LANES_TARGET inline Floats narrow(Doubles low, Doubles high) {
 }
 SUBRF_LANES_TARGET inline Doubles splat_double(double d) { return _mm512_set1_pd(d); }
 SUBRF_LANES_TARGET inline Doubles subtract(Doubles a, Doubles b) { return _mm512_sub_pd(a, b); }
+SUBRF_LANES_TARGET inline Doubles divide(Doubles a, Doubles b) { return _mm512_div_pd(a, b); }
 SUBRF_LANES_TARGET inline Doubles multiply(Doubles a, Doubles b) { return _mm512_mul_pd(a, b); }
 SUBRF_LANES_TARGET inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
     const unsigned low = _mm512_cmp_pd_mask(a_low, b_low, _CMP_GT_OQ);
@@ -664,6 +667,7 @@ inline Doubles widen_high(Floats f) { return vcvt_high_f64_f32(f); }
 inline Floats narrow(Doubles low, Doubles high) { return vcvt_high_f32_f64(vcvt_f32_f64(low), high); }
 inline Doubles splat_double(double d) { return vdupq_n_f64(d); }
 inline Doubles subtract(Doubles a, Doubles b) { return vsubq_f64(a, b); }
+inline Doubles divide(Doubles a, Doubles b) { return vdivq_f64(a, b); }
 inline Doubles multiply(Doubles a, Doubles b) { return vmulq_f64(a, b); }
 inline Mask greater(Doubles a_low, Doubles b_low, Doubles a_high, Doubles b_high) {
     return vcombine_u32(vmovn_u64(vcgtq_f64(a_low, b_low)), vmovn_u64(vcgtq_f64(a_high, b_high)));

@@ -430,9 +430,10 @@ SUBRF_LANES_TARGET inline Doubles sinh_polynomial_lanes(Doubles s) {
     return multiply_add(multiply(s, s2), p, s);
 }
 
-// The fast path's rounding test where the float is normal; a lane whose
-// float would be subnormal or zero fails it here (the test below takes
-// those).
+// The fast path's rounding test, for a lane whose float is normal: its
+// caller knows the float to be, or takes rounds_alike_lanes below, which
+// fails a lane whose float would be subnormal or zero (the scalar
+// routine's other test, after it, takes those).
 SUBRF_LANES_TARGET inline DoubleMask rounds_alike_if_normal_lanes(Doubles y) {
     const Bits low = and_bits(subtract_bits(bits_of(y), splat_bits(ROUNDING_MIDPOINT - ROUNDING_MARGIN)),
                               splat_bits(ROUNDING_LOW_BITS));
@@ -466,10 +467,12 @@ struct PairHalf {
     DoubleMask rounds_alike;
 };
 
-// A block without a lane on the small branch: e^x alone.
+// A block without a lane on the small branch: e^x alone. Its rounding
+// test is the one for a normal float: a lane whose e^x may not be one
+// (below CCHSH_EXP_NORMAL_FROM) is left out of it by cchshf_edge_lanes.
 SUBRF_LANES_TARGET inline PairHalf exp_branch_half(Doubles a) {
     const Doubles e = exp_lanes(a);
-    return {e, e, rounds_alike_lanes(e)};
+    return {e, e, rounds_alike_if_normal_lanes(e)};
 }
 
 // A block with every lane on the small branch, |x| <= CCHSH_SMALL_LIMIT:
@@ -511,10 +514,49 @@ SUBRF_LANES_TARGET inline PairHalf mixed_half(Doubles x, Doubles a) {
 // up both are +inf (e^x / 2 overflows), and below EXP_UNDERFLOW_BOUND,
 // where expf gives 0, cosh is 0 + 0.5/0 = +inf and sinh 0 - 0.5/0 = -inf.
 // The others, by their bit in the returned set, are left to the scalar
-// routine: NaN, the overflow window, and those that fail the rounding
-// tests (in a block of small lanes alone, also those whose sinh would be
-// subnormal or zero).
+// routine: NaN, and those that fail the rounding tests (in a block of
+// small lanes alone, also those whose sinh would be subnormal or zero;
+// in the overflow window, those that fail the first).
 constexpr unsigned ALL_LANES = (1u << LANES) - 1;
+
+// From here up e^x, rounded to float, is at least 2^-125 (e^-86.5 is
+// 2^-124.8), so that neither e/2 nor 0.5/e takes a subnormal float.
+constexpr float CCHSH_HALF_E_NORMAL_FROM = -86.5f;  // 0xC2AD'0000
+// From here up e^x is a normal float, and so is the lanes' y, well within
+// its error (e^-87.3 is 2^-125.95).
+constexpr float CCHSH_EXP_NORMAL_FROM = -87.3f;  // 0xC2AE'999A
+static_assert(std::bit_cast<std::uint32_t>(CCHSH_EXP_NORMAL_FROM) == 0xC2AE'999A);
+
+// h = 0.5/e and e*0.5, the scalar routine's floats, by way of double
+// lanes: for a block with a lane below CCHSH_HALF_E_NORMAL_FROM, where a
+// float operation that takes or gives a subnormal costs this CPU about a
+// hundred cycles. The floats are the same. e*0.5 is exact in double, and
+// narrowing rounds it once, as the float product is rounded. 0.5/e is
+// rounded to double and then to float: every point where the float
+// rounding changes (a midpoint between floats, subnormal ones and the
+// overflow threshold 2^128 - 2^103 included) is b = B 2^F with B odd and
+// 1 < B < 2^26. With e = M 2^E (M < 2^24), 0.5/e - b = (1/2 - B M
+// 2^(F+E))/e, whose numerator is nonzero (B M is no power of two) and so
+// at least 2^(F+E), or 1/2 where F + E > -1: then |0.5/e - b| >= 2^F/M,
+// above 2^-50 b, and the double rounding, within 2^-53, moves the quotient
+// onto no such point and past none.
+struct FloatHalves {
+    Floats h;
+    Floats half_e;
+};
+
+SUBRF_LANES_TARGET inline FloatHalves float_halves_by_double_lanes(Floats e) {
+    const Doubles low = widen_low(e);
+    const Doubles high = widen_high(e);
+    const Doubles half = splat_double(0.5);
+    return {narrow(divide(half, low), divide(half, high)), narrow(multiply(low, half), multiply(high, half))};
+}
+
+// y/2 of the double lanes, in float.
+SUBRF_LANES_TARGET inline Floats half_exp_in_float(Doubles low, Doubles high) {
+    const Doubles half = splat_double(0.5);
+    return narrow(multiply(low, half), multiply(high, half));
+}
 
 // A block whose every lane is on the small branch.
 SUBRF_LANES_TARGET inline unsigned cchshf_small_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
@@ -526,49 +568,89 @@ SUBRF_LANES_TARGET inline unsigned cchshf_small_lanes(Floats x, Floats &cosh_x, 
 }
 
 // The lanes `small` (small_lanes their bits) on the small branch, the
-// others on the exponential's. One reduction serves every lane: |x| on
-// the small branch, x on the other, and 0 for a lane outside the
-// exponential's reach (NaN included), so that the tables are read within
-// their bounds; that lane's results are decided without it. Where no lane
-// is on the small branch, e^-|x| and the polynomial are left out. A lane
-// that fails the first rounding test (a subnormal or zero e^x or sinh x
-// always does) takes the second, the scalar routine's own for those.
-SUBRF_LANES_TARGET inline unsigned cchshf_branch_lanes(Floats x, Mask small, unsigned small_lanes, Floats &cosh_x,
-                                                       Floats &sinh_x) {
-    const Floats magnitude = absolute(x);
-    const Mask exp_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(EXP_OVERFLOW_BOUND)));
-    const Floats a = select(small, magnitude, select(exp_reach, x, splat(0.0f)));
+// others on the exponential's. One reduction serves every lane: a is |x|
+// on the small branch, x on the other (or 0, for a lane outside the
+// exponential's reach, so that the tables are read within their bounds).
+// Where no lane is on the small branch, e^-|x| and the polynomial are
+// left out.
+struct PairLanes {
     PairHalf low;
     PairHalf high;
-    if (small_lanes == 0) {
-        low = exp_branch_half(widen_low(a));
-        high = exp_branch_half(widen_high(a));
-    } else {
-        low = mixed_half(widen_low(x), widen_low(a));
-        high = mixed_half(widen_high(x), widen_high(a));
-    }
-    const Floats first = narrow(low.first, high.first);
-    const Floats second = narrow(low.second, high.second);
-    // The exponential branch in float, as the scalar routine.
+};
+
+SUBRF_LANES_TARGET inline PairLanes pair_lanes(Floats x, Floats a, unsigned small_lanes) {
+    if (small_lanes == 0) return {exp_branch_half(widen_low(a)), exp_branch_half(widen_high(a))};
+    return {mixed_half(widen_low(x), widen_low(a)), mixed_half(widen_high(x), widen_high(a))};
+}
+
+// The lanes of `undecided`, which failed the first rounding test, by the
+// second, the scalar routine's own where the float is subnormal or zero
+// (a subnormal or zero e^x or sinh x always fails the first); e^x counts
+// only in `finite_exp`. Returns those the second leaves too.
+SUBRF_LANES_TARGET inline unsigned second_test_leaves(unsigned undecided, const PairLanes &p, Mask finite_exp,
+                                                      unsigned small_lanes) {
+    const unsigned first_decided = lane_bits(both(finite_exp, ends_round_alike_lanes(p.low.first, p.high.first)));
+    const unsigned second_decided = lane_bits(ends_round_alike_lanes(p.low.second, p.high.second)) | ~small_lanes;
+    return undecided & ~(first_decided & second_decided);
+}
+
+// A block whose every x lies in [CCHSH_HALF_E_NORMAL_FROM,
+// CCHSH_LAST_FINITE_EXP], as nearly all do: e^x is finite and no float
+// step meets a subnormal, so the exponential branch is the scalar
+// routine's float steps as they stand.
+SUBRF_LANES_TARGET inline unsigned cchshf_plain_lanes(Floats x, Mask small, unsigned small_lanes, Floats &cosh_x,
+                                                      Floats &sinh_x) {
+    const PairLanes p = pair_lanes(x, select(small, absolute(x), x), small_lanes);
+    const Floats first = narrow(p.low.first, p.high.first);
     const Floats h = divide(splat(0.5f), first);
     const Floats half_e = multiply(first, splat(0.5f));
+    cosh_x = select(small, first, add(half_e, h));
+    sinh_x = select(small, narrow(p.low.second, p.high.second), subtract(half_e, h));
+    const unsigned undecided = ~lane_bits(narrow_mask(p.low.rounds_alike, p.high.rounds_alike)) & ALL_LANES;
+    if (undecided == 0) [[likely]] return 0;
+    return second_test_leaves(undecided, p, mask_of_bits(ALL_LANES), small_lanes);
+}
+
+// Any other block, by lane: above CCHSH_LAST_FINITE_EXP the overflow
+// window and the infinities, below EXP_UNDERFLOW_BOUND the infinities,
+// and below CCHSH_HALF_E_NORMAL_FROM the float steps by way of double
+// lanes (float_halves_by_double_lanes). NaN lanes are left undecided.
+// Out of line, so that the plain blocks' loop stays short.
+[[gnu::noinline]] SUBRF_LANES_TARGET inline unsigned cchshf_edge_lanes(Floats x, Mask small, unsigned small_lanes,
+                                                                       Floats &cosh_x, Floats &sinh_x) {
+    const Mask exp_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(EXP_OVERFLOW_BOUND)));
+    const PairLanes p = pair_lanes(x, select(small, absolute(x), select(exp_reach, x, splat(0.0f))), small_lanes);
+    const Floats first = narrow(p.low.first, p.high.first);
+    const FloatHalves halves = float_halves_by_double_lanes(first);
+    const Floats cosh_finite = add(halves.half_e, halves.h);
+    const Floats sinh_finite = subtract(halves.half_e, halves.h);
     const Floats infinity = splat(std::numeric_limits<float>::infinity());
     const Mask overflows = at_least(x, splat(EXP_OVERFLOW_BOUND));
     const Mask underflows = less_than(x, splat(EXP_UNDERFLOW_BOUND));
-    cosh_x = select(either(overflows, underflows), infinity, select(small, first, add(half_e, h)));
+    // In the overflow window both are the scalar routine's e^x/2, rounded
+    // once: y/2 is exact in double, and its bits below a float's are y's,
+    // so that y's rounding test is its own.
+    const Mask window = both(less_than(splat(CCHSH_LAST_FINITE_EXP), x), less_than(x, splat(EXP_OVERFLOW_BOUND)));
+    const Floats half_exp = half_exp_in_float(p.low.first, p.high.first);
+    cosh_x = select(either(overflows, underflows), infinity,
+                    select(small, first, select(window, half_exp, cosh_finite)));
     sinh_x = select(overflows, infinity,
-                    select(underflows, subtract(splat(0.0f), infinity), select(small, second, subtract(half_e, h))));
-    const Mask in_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
-    const Mask decided = either(both(in_reach, narrow_mask(low.rounds_alike, high.rounds_alike)),
-                                either(overflows, underflows));
+                    select(underflows, subtract(splat(0.0f), infinity),
+                           select(small, narrow(p.low.second, p.high.second), select(window, half_exp, sinh_finite))));
+    const Mask finite_exp = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
+    const Mask first_test = either(both(finite_exp, at_least(x, splat(CCHSH_EXP_NORMAL_FROM))), window);
+    const Mask decided =
+        either(both(first_test, narrow_mask(p.low.rounds_alike, p.high.rounds_alike)), either(overflows, underflows));
     const unsigned undecided = ~lane_bits(decided) & ALL_LANES;
-    if (undecided == 0) [[likely]] return 0;
-    // Most lanes left here have a subnormal e^x (x below about -87.3; then
-    // 0.5/e is near FLT_MAX or beyond), which the scalar routine, too,
-    // rounds by the second test.
-    const unsigned first_decided = lane_bits(both(in_reach, ends_round_alike_lanes(low.first, high.first)));
-    const unsigned second_decided = lane_bits(ends_round_alike_lanes(low.second, high.second)) | ~small_lanes;
-    return undecided & ~(first_decided & second_decided);
+    if (undecided == 0) return 0;
+    return second_test_leaves(undecided, p, finite_exp, small_lanes);
+}
+
+SUBRF_LANES_TARGET inline unsigned cchshf_branch_lanes(Floats x, Mask small, unsigned small_lanes, Floats &cosh_x,
+                                                       Floats &sinh_x) {
+    const Mask plain = both(at_least(x, splat(CCHSH_HALF_E_NORMAL_FROM)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
+    if (lane_bits(plain) == ALL_LANES) [[likely]] return cchshf_plain_lanes(x, small, small_lanes, cosh_x, sinh_x);
+    return cchshf_edge_lanes(x, small, small_lanes, cosh_x, sinh_x);
 }
 
 // One vector: a block of small lanes alone takes cosh's polynomial and no
@@ -626,7 +708,7 @@ SUBRF_LANES_TARGET inline void cchshf_block(const float *in, float *cosh_x, floa
 // unpacked into their places. Every element so takes the operations of
 // its own branch, in order. Each block is read whole before its results
 // are written, and the packed x are copies, so an output may be the input.
-constexpr std::size_t PAIR_CHUNK = 256;
+constexpr std::size_t PAIR_CHUNK = 1024;
 static_assert(PAIR_CHUNK % LANES == 0);
 // On the small branch, and decided in the lanes (not 0, whose sinh, 0,
 // the lanes leave to the scalar routine).
@@ -638,7 +720,9 @@ struct PairChunk {
     float small_x[PAIR_CHUNK + LANES];
     float small_cosh[PAIR_CHUNK + LANES];
     float small_sinh[PAIR_CHUNK + LANES];
-    unsigned small_lanes[PAIR_CHUNK / LANES];  // by block, where it left its small lanes to the packed ones
+    // The blocks that packed lanes, in order, and the lanes each packed.
+    unsigned packing_block[PAIR_CHUNK / LANES];
+    unsigned packed_lanes[PAIR_CHUNK / LANES];
 };
 
 // A block of the chunk: its results, and its small lanes packed from
@@ -656,7 +740,10 @@ SUBRF_LANES_TARGET inline unsigned cchshf_block_packing_small(PairChunk &c, std:
         scalar_lanes = cchshf_small_lanes(x, c_x, s_x);
     } else {
         scalar_lanes = cchshf_branch_lanes(x, mask_of_bits(0), 0, c_x, s_x) & ~small_lanes;
-        if (small_lanes != 0) pack(c.small_x + packed, x, small_lanes);
+        // Packed whether or not the block has small lanes (none packs
+        // nothing): a test would follow the inputs, and on U it
+        // mispredicted in a third of the blocks.
+        pack(c.small_x + packed, x, small_lanes);
         packs = small_lanes;
     }
     if (scalar_lanes != 0) [[unlikely]] cchshf_scalar_lanes(x, scalar_lanes, c_x, s_x);
@@ -669,9 +756,14 @@ SUBRF_LANES_TARGET inline unsigned cchshf_block_packing_small(PairChunk &c, std:
 SUBRF_LANES_TARGET inline void cchshf_chunk(PairChunk &c, std::size_t count, const float *x, float *cosh_x,
                                             float *sinh_x) {
     std::size_t packed = 0;
-    for (std::size_t i = 0, v = 0; i < count; i += LANES, ++v) {
+    std::size_t packing = 0;
+    for (std::size_t i = 0; i < count; i += LANES) {
         const unsigned packs = cchshf_block_packing_small(c, packed, x + i, cosh_x + i, sinh_x + i);
-        c.small_lanes[v] = packs;
+        // Listed whether or not it packed, and counted only if it did: a
+        // test would follow the inputs, and mispredict.
+        c.packing_block[packing] = static_cast<unsigned>(i / LANES);
+        c.packed_lanes[packing] = packs;
+        packing += static_cast<std::size_t>(packs != 0);
         packed += lanes_set(packs);
     }
     if (packed == 0) return;
@@ -682,12 +774,10 @@ SUBRF_LANES_TARGET inline void cchshf_chunk(PairChunk &c, std::size_t count, con
     // packed result: written here, though never taken.
     store(c.small_cosh + run, splat(0.0f));
     store(c.small_sinh + run, splat(0.0f));
-    // Every block, those without small lanes too (bits 0 keep the block's
-    // results): a test for them would follow the inputs, and mispredicted
-    // on U it cost more than the unpacking.
     std::size_t unpacked = 0;
-    for (std::size_t i = 0, v = 0; i < count; i += LANES, ++v) {
-        const unsigned bits = c.small_lanes[v];
+    for (std::size_t k = 0; k < packing; ++k) {
+        const std::size_t i = std::size_t{c.packing_block[k]} * LANES;
+        const unsigned bits = c.packed_lanes[k];
         store(cosh_x + i, expand_into(load(cosh_x + i), load(c.small_cosh + unpacked), bits));
         store(sinh_x + i, expand_into(load(sinh_x + i), load(c.small_sinh + unpacked), bits));
         unpacked += lanes_set(bits);
