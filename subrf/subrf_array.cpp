@@ -74,6 +74,13 @@ static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[1]) == 0x4000
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.second[8]) == 0x7A4A'B56A);  // 32!, rounded
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[9]) == 0x7F5E'1BC6);   // 34!, rounded
 
+// By pass (1 to 9), where X's powers stay normal floats through the pass:
+// from 2^ceil(-62/pass) up, X^(2 pass) >= 2^-124 (and a power with X > 1
+// is at least 1). Only the lanes' speed depends on these.
+[[maybe_unused]] constexpr float SERIES_NORMAL_POWERS_FROM[SERIES_MAX_PASSES + 1] = {
+    0.0f, 0x1p-62f, 0x1p-31f, 0x1p-20f, 0x1p-15f, 0x1p-12f, 0x1p-10f, 0x1p-8f, 0x1p-7f, 0x1p-6f,
+};
+
 // 2^(j/8) for j = 0..7, each rounded to double (relative error at most
 // 2^-53): the table of the pair's lanes (see exp_lanes in
 // subrf_array_lanes.h) on AVX2, AVX-512 and NEON, small enough to be held
@@ -205,6 +212,7 @@ namespace sse2 {
 constexpr std::size_t LANES = 4;
 // No variable permutation: the tangent's lanes are never packed.
 constexpr bool PACKS_LANES = false;
+constexpr bool DECAYING_POWERS_BY_DOUBLE = false;
 using Floats = __m128;
 using Doubles = __m128d;
 using Ints = __m128i;
@@ -337,6 +345,7 @@ namespace avx2 {
 #define SUBRF_LANES_TARGET __attribute__((target("avx2")))
 constexpr std::size_t LANES = 8;
 constexpr bool PACKS_LANES = true;
+constexpr bool DECAYING_POWERS_BY_DOUBLE = false;
 using Floats = __m256;
 using Doubles = __m256d;
 using Ints = __m256i;
@@ -495,6 +504,11 @@ namespace avx512 {
 #define SUBRF_LANES_TARGET __attribute__((target("avx512f")))
 constexpr std::size_t LANES = 16;
 constexpr bool PACKS_LANES = true;
+// The products of X's powers that fall below the normal floats by way of
+// double lanes (see x_powers_lanes): measured faster on the wide set by a
+// quarter here, where SSE2's and AVX2's conversions cost more than they
+// save.
+constexpr bool DECAYING_POWERS_BY_DOUBLE = true;
 using Floats = __m512;
 using Doubles = __m512d;
 using Ints = __m512i;
@@ -632,6 +646,7 @@ namespace neon {
 #define SUBRF_LANES_TARGET
 constexpr std::size_t LANES = 4;
 constexpr bool PACKS_LANES = true;
+constexpr bool DECAYING_POWERS_BY_DOUBLE = false;
 using Floats = float32x4_t;
 using Doubles = float64x2_t;
 using Ints = int32x4_t;

@@ -107,6 +107,27 @@ SUBRF_LANES_TARGET inline unsigned lanes_held(std::size_t count, std::size_t fir
 
 SUBRF_LANES_TARGET inline void pack(float *to, Floats v, unsigned bits) { store(to, compress(v, bits)); }
 
+// X's powers in a pass, xp X and xp X X, each the float product. A lane
+// whose X lies below SERIES_NORMAL_POWERS_FROM[pass] may take a power in
+// the pass that falls below the normal floats, where a float product costs
+// some CPUs a microcode assist. Where DECAYING_POWERS_BY_DOUBLE, a vector
+// with such a lane (the stopped lanes too, whose powers go on) takes the
+// products by way of double lanes, which give the same floats: a product
+// of two floats is exact in double, and narrowing rounds it once, as the
+// float product is rounded.
+SUBRF_LANES_TARGET inline void x_powers_lanes(Floats xp, Floats X, int pass, Floats &first, Floats &second) {
+    if (!DECAYING_POWERS_BY_DOUBLE || lane_bits(less_than(X, splat(SERIES_NORMAL_POWERS_FROM[pass]))) == 0)
+        [[likely]] {
+        first = multiply(xp, X);
+        second = multiply(first, X);
+        return;
+    }
+    const Doubles X_low = widen_low(X);
+    const Doubles X_high = widen_high(X);
+    first = narrow(multiply(widen_low(xp), X_low), multiply(widen_high(xp), X_high));
+    second = narrow(multiply(widen_low(first), X_low), multiply(widen_high(first), X_high));
+}
+
 // Pass `pass` over the `held` elements of level `level`, in place, for the
 // lanes still summing; those that go on after it stay marked. Returns
 // their number.
@@ -123,14 +144,16 @@ SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, int 
         const Floats X = load(s.X + i);
         const Floats Y = load(s.Y + i);
         const Floats sum = load(sums + i);
-        Floats xp = multiply(load(s.xp + i), X);
+        Floats xp;
+        Floats xp_next;
+        x_powers_lanes(load(s.xp + i), X, pass, xp, xp_next);
         Floats yp = multiply(load(s.yp + i), Y);
         const Floats first_sum = add(sum, divide(add(yp, xp), first_factorial));
         if (pass == SERIES_MAX_PASSES) {
             store(sums + i, select(takes, first_sum, sum));
             continue;
         }
-        xp = multiply(xp, X);
+        xp = xp_next;
         yp = multiply(yp, Y);
         const Floats pass_sum = add(first_sum, divide(subtract(yp, xp), second_factorial));
         const Floats u = divide(add(yp, xp), second_factorial);
