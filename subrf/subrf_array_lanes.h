@@ -109,8 +109,8 @@ SUBRF_LANES_TARGET inline void pack(float *to, Floats v, unsigned bits) { store(
 
 // X's powers in a pass, xp X and xp X X, each the float product. A lane
 // whose X lies below SERIES_NORMAL_POWERS_FROM[pass] may take a power in
-// the pass that falls below the normal floats, where a float product costs
-// some CPUs a microcode assist. Where DECAYING_POWERS_BY_DOUBLE, a vector
+// the pass that falls below the normal floats, where a float product takes
+// a microcode assist on some CPUs (see float_halves_by_double_lanes). Where DECAYING_POWERS_BY_DOUBLE, a vector
 // with such a lane (the stopped lanes too, whose powers go on) takes the
 // products by way of double lanes, which give the same floats: a product
 // of two floats is exact in double, and narrowing rounds it once, as the
@@ -551,9 +551,11 @@ constexpr float CCHSH_EXP_NORMAL_FROM = -87.3f;  // 0xC2AE'999A
 static_assert(std::bit_cast<std::uint32_t>(CCHSH_EXP_NORMAL_FROM) == 0xC2AE'999A);
 
 // h = 0.5/e and e*0.5, the scalar routine's floats, by way of double
-// lanes: for a block with a lane below CCHSH_HALF_E_NORMAL_FROM, where a
-// float operation that takes or gives a subnormal costs this CPU about a
-// hundred cycles. The floats are the same. e*0.5 is exact in double, and
+// lanes: for the edge blocks, whose lanes may lie below
+// CCHSH_HALF_E_NORMAL_FROM, where a float product that falls below the
+// normal floats, or a division by a subnormal, takes a microcode assist
+// (about 80 cycles a vector on the AMD EPYC that measures). The floats are
+// the same. e*0.5 is exact in double, and
 // narrowing rounds it once, as the float product is rounded. 0.5/e is
 // rounded to double and then to float: every point where the float
 // rounding changes (a midpoint between floats, subnormal ones and the
@@ -669,6 +671,7 @@ SUBRF_LANES_TARGET inline unsigned cchshf_plain_lanes(Floats x, Mask small, unsi
     return second_test_leaves(undecided, p, finite_exp, small_lanes);
 }
 
+// A block that holds any lanes, each on its own branch.
 SUBRF_LANES_TARGET inline unsigned cchshf_branch_lanes(Floats x, Mask small, unsigned small_lanes, Floats &cosh_x,
                                                        Floats &sinh_x) {
     const Mask plain = both(at_least(x, splat(CCHSH_HALF_E_NORMAL_FROM)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
@@ -722,87 +725,92 @@ SUBRF_LANES_TARGET inline void cchshf_block(const float *in, float *cosh_x, floa
 }
 
 // The pair over whole blocks, in chunks of PAIR_CHUNK elements. A block
-// with lanes on both branches would take both branches' operations in
-// every lane; here it takes the exponential branch's alone, as a block
-// with none on the small branch does, and its small lanes' x are packed
-// aside, their results in the block left to be replaced. Once the chunk
-// is through, the packed lanes go through blocks of the small branch
-// alone (the last one filled out with PAIR_FILLER), and their results are
-// unpacked into their places. Every element so takes the operations of
-// its own branch, in order. Each block is read whole before its results
-// are written, and the packed x are copies, so an output may be the input.
+// takes the exponential branch in every lane, as a plain block
+// (cchshf_plain_lanes), and sets its other lanes aside: their x are
+// packed, and their results in the block left to be replaced. Those are
+// the lanes on the small branch, and the edge lanes, outside
+// [CCHSH_HALF_E_NORMAL_FROM, CCHSH_LAST_FINITE_EXP] (NaN among them),
+// which take PAIR_PLAIN_STAND_IN's place in the block. Once the chunk is
+// through, the packed lanes go through blocks of their own (the last one
+// filled out with PAIR_FILLER): blocks of small lanes alone take the
+// small branch, and the rest each lane its own. Their results are
+// unpacked into their places. So a block of small lanes alone, or one with
+// edge lanes, costs its dearer operations only once for every LANES such
+// lanes, and every element takes the operations of its own branch, in
+// order. Each block is read whole before its results are written, and the
+// packed x are copies, so an output may be the input.
 constexpr std::size_t PAIR_CHUNK = 1024;
 static_assert(PAIR_CHUNK % LANES == 0);
 // On the small branch, and decided in the lanes (not 0, whose sinh, 0,
 // the lanes leave to the scalar routine).
 constexpr float PAIR_FILLER = 0.25f;  // 0x3E80'0000
+// Any x of a plain block.
+constexpr float PAIR_PLAIN_STAND_IN = 1.0f;  // 0x3F80'0000
 
 // LANES floats more than a chunk, since a vector is stored whole at the
 // end of what is packed.
 struct PairChunk {
-    float small_x[PAIR_CHUNK + LANES];
-    float small_cosh[PAIR_CHUNK + LANES];
-    float small_sinh[PAIR_CHUNK + LANES];
-    // The blocks that packed lanes, in order, and the lanes each packed.
-    unsigned packing_block[PAIR_CHUNK / LANES];
-    unsigned packed_lanes[PAIR_CHUNK / LANES];
+    float aside_x[PAIR_CHUNK + LANES];
+    float aside_cosh[PAIR_CHUNK + LANES];
+    float aside_sinh[PAIR_CHUNK + LANES];
+    // The blocks that set lanes aside, in order, and the lanes each set.
+    unsigned setting_block[PAIR_CHUNK / LANES];
+    unsigned aside_lanes[PAIR_CHUNK / LANES];
 };
 
-// A block of the chunk: its results, and its small lanes packed from
-// `packed` on, unless every lane is small. Returns the lanes it packed.
-SUBRF_LANES_TARGET inline unsigned cchshf_block_packing_small(PairChunk &c, std::size_t packed, const float *in,
-                                                             float *cosh_x, float *sinh_x) {
+// A block of the chunk: its results, and the lanes it sets aside packed at
+// `packed` (which it advances past them), unless every lane is small. A
+// block that sets any aside is listed at `setting`, with those lanes.
+SUBRF_LANES_TARGET inline void cchshf_block_setting_aside(PairChunk &c, std::size_t &packed, std::size_t &setting,
+                                                         std::size_t block, const float *in, float *cosh_x,
+                                                         float *sinh_x) {
     const Floats x = load(in);
-    const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
-    const unsigned small_lanes = lane_bits(small);
+    const unsigned small_lanes = lane_bits(at_most(absolute(x), splat(CCHSH_SMALL_LIMIT)));
     Floats c_x;
     Floats s_x;
     unsigned scalar_lanes;
-    unsigned packs = 0;
     if (small_lanes == ALL_LANES) {
         scalar_lanes = cchshf_small_lanes(x, c_x, s_x);
     } else {
-        scalar_lanes = cchshf_branch_lanes(x, mask_of_bits(0), 0, c_x, s_x) & ~small_lanes;
-        // Packed whether or not the block has small lanes (none packs
-        // nothing): a test would follow the inputs, and on U it
-        // mispredicted in a third of the blocks.
-        pack(c.small_x + packed, x, small_lanes);
-        packs = small_lanes;
+        const Mask plain = both(at_least(x, splat(CCHSH_HALF_E_NORMAL_FROM)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
+        const unsigned aside = small_lanes | (~lane_bits(plain) & ALL_LANES);
+        const Floats plain_x = select(plain, x, splat(PAIR_PLAIN_STAND_IN));
+        scalar_lanes = cchshf_plain_lanes(plain_x, mask_of_bits(0), 0, c_x, s_x) & ~aside;
+        // Packed and listed whether or not the block sets lanes aside, and
+        // counted only if it does: a test would follow the inputs, and
+        // mispredict (on U, in a third of the blocks).
+        pack(c.aside_x + packed, x, aside);
+        c.setting_block[setting] = static_cast<unsigned>(block);
+        c.aside_lanes[setting] = aside;
+        setting += static_cast<std::size_t>(aside != 0);
+        packed += lanes_set(aside);
     }
     if (scalar_lanes != 0) [[unlikely]] cchshf_scalar_lanes(x, scalar_lanes, c_x, s_x);
     store(cosh_x, c_x);
     store(sinh_x, s_x);
-    return packs;
 }
 
 // `count` elements, whole blocks, at most a chunk.
 SUBRF_LANES_TARGET inline void cchshf_chunk(PairChunk &c, std::size_t count, const float *x, float *cosh_x,
                                             float *sinh_x) {
     std::size_t packed = 0;
-    std::size_t packing = 0;
-    for (std::size_t i = 0; i < count; i += LANES) {
-        const unsigned packs = cchshf_block_packing_small(c, packed, x + i, cosh_x + i, sinh_x + i);
-        // Listed whether or not it packed, and counted only if it did: a
-        // test would follow the inputs, and mispredict.
-        c.packing_block[packing] = static_cast<unsigned>(i / LANES);
-        c.packed_lanes[packing] = packs;
-        packing += static_cast<std::size_t>(packs != 0);
-        packed += lanes_set(packs);
-    }
+    std::size_t setting = 0;
+    for (std::size_t i = 0; i < count; i += LANES)
+        cchshf_block_setting_aside(c, packed, setting, i / LANES, x + i, cosh_x + i, sinh_x + i);
     if (packed == 0) return;
-    store(c.small_x + packed, splat(PAIR_FILLER));
+    store(c.aside_x + packed, splat(PAIR_FILLER));
     std::size_t run = 0;
-    for (; run < packed; run += LANES) cchshf_block(c.small_x + run, c.small_cosh + run, c.small_sinh + run);
+    for (; run < packed; run += LANES) cchshf_block(c.aside_x + run, c.aside_cosh + run, c.aside_sinh + run);
     // The unpacking reads whole vectors, up to LANES floats past the last
     // packed result: written here, though never taken.
-    store(c.small_cosh + run, splat(0.0f));
-    store(c.small_sinh + run, splat(0.0f));
+    store(c.aside_cosh + run, splat(0.0f));
+    store(c.aside_sinh + run, splat(0.0f));
     std::size_t unpacked = 0;
-    for (std::size_t k = 0; k < packing; ++k) {
-        const std::size_t i = std::size_t{c.packing_block[k]} * LANES;
-        const unsigned bits = c.packed_lanes[k];
-        store(cosh_x + i, expand_into(load(cosh_x + i), load(c.small_cosh + unpacked), bits));
-        store(sinh_x + i, expand_into(load(sinh_x + i), load(c.small_sinh + unpacked), bits));
+    for (std::size_t k = 0; k < setting; ++k) {
+        const std::size_t i = std::size_t{c.setting_block[k]} * LANES;
+        const unsigned bits = c.aside_lanes[k];
+        store(cosh_x + i, expand_into(load(cosh_x + i), load(c.aside_cosh + unpacked), bits));
+        store(sinh_x + i, expand_into(load(sinh_x + i), load(c.aside_sinh + unpacked), bits));
         unpacked += lanes_set(bits);
     }
 }
