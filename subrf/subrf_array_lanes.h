@@ -554,17 +554,17 @@ static_assert(std::bit_cast<std::uint32_t>(CCHSH_EXP_NORMAL_FROM) == 0xC2AE'999A
 // lanes: for the edge blocks, whose lanes may lie below
 // CCHSH_HALF_E_NORMAL_FROM, where a float product that falls below the
 // normal floats, or a division by a subnormal, takes a microcode assist
-// (about 80 cycles a vector on the AMD EPYC that measures). The floats are
-// the same. e*0.5 is exact in double, and
-// narrowing rounds it once, as the float product is rounded. 0.5/e is
-// rounded to double and then to float: every point where the float
-// rounding changes (a midpoint between floats, subnormal ones and the
-// overflow threshold 2^128 - 2^103 included) is b = B 2^F with B odd and
-// 1 < B < 2^26. With e = M 2^E (M < 2^24), 0.5/e - b = (1/2 - B M
-// 2^(F+E))/e, whose numerator is nonzero (B M is no power of two) and so
-// at least 2^(F+E), or 1/2 where F + E > -1: then |0.5/e - b| >= 2^F/M,
-// above 2^-50 b, and the double rounding, within 2^-53, moves the quotient
-// onto no such point and past none.
+// (about 80 cycles a vector on the AMD EPYC that measures). The floats
+// are the same. e*0.5 is exact in double, and narrowing rounds it once,
+// as the float product is rounded. 0.5/e is rounded to double and then to
+// float: every point where the float rounding changes (a midpoint between
+// floats, subnormal ones and the overflow threshold 2^128 - 2^103
+// included) is b = B 2^F with B odd and 1 < B < 2^26. With e = M 2^E
+// (M < 2^24), 0.5/e - b = (1/2 - B M 2^(F+E))/e, whose numerator is
+// nonzero (B M is no power of two) and so at least 2^(F+E), or 1/2 where
+// F + E > -1: then |0.5/e - b| >= 2^F/M, above 2^-50 b, and the double
+// rounding, within 2^-53, moves the quotient onto no such point and past
+// none.
 struct FloatHalves {
     Floats h;
     Floats half_e;
