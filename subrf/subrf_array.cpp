@@ -506,8 +506,8 @@ constexpr std::size_t LANES = 16;
 constexpr bool PACKS_LANES = true;
 // The products of X's powers that fall below the normal floats by way of
 // double lanes (see x_powers_lanes): measured faster on the wide set by a
-// quarter here, where SSE2's and AVX2's conversions cost more than they
-// save.
+// sixth, and slower near the poles by a twentieth; on SSE2 and AVX2 the
+// conversions cost about what they save.
 constexpr bool DECAYING_POWERS_BY_DOUBLE = true;
 using Floats = __m512;
 using Doubles = __m512d;

@@ -109,12 +109,13 @@ SUBRF_LANES_TARGET inline void pack(float *to, Floats v, unsigned bits) { store(
 
 // X's powers in a pass, xp X and xp X X, each the float product. A lane
 // whose X lies below SERIES_NORMAL_POWERS_FROM[pass] may take a power in
-// the pass that falls below the normal floats, where a float product takes
-// a microcode assist on some CPUs (see float_halves_by_double_lanes). Where DECAYING_POWERS_BY_DOUBLE, a vector
-// with such a lane (the stopped lanes too, whose powers go on) takes the
-// products by way of double lanes, which give the same floats: a product
-// of two floats is exact in double, and narrowing rounds it once, as the
-// float product is rounded.
+// the pass that falls below the normal floats, where a float product
+// takes a microcode assist on some CPUs (see
+// float_halves_by_double_lanes). Where DECAYING_POWERS_BY_DOUBLE, a
+// vector with such a lane (the stopped lanes too, whose powers go on)
+// takes the products by way of double lanes, which give the same floats:
+// a product of two floats is exact in double, and narrowing rounds it
+// once, as the float product is rounded.
 SUBRF_LANES_TARGET inline void x_powers_lanes(Floats xp, Floats X, int pass, Floats &first, Floats &second) {
     if (!DECAYING_POWERS_BY_DOUBLE || lane_bits(less_than(X, splat(SERIES_NORMAL_POWERS_FROM[pass]))) == 0)
         [[likely]] {
@@ -619,6 +620,12 @@ SUBRF_LANES_TARGET inline unsigned second_test_leaves(unsigned undecided, const 
     return undecided & ~(first_decided & second_decided);
 }
 
+// The lanes whose x lies in [CCHSH_HALF_E_NORMAL_FROM,
+// CCHSH_LAST_FINITE_EXP] (not NaN).
+SUBRF_LANES_TARGET inline Mask plain_mask(Floats x) {
+    return both(at_least(x, splat(CCHSH_HALF_E_NORMAL_FROM)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
+}
+
 // A block whose every x lies in [CCHSH_HALF_E_NORMAL_FROM,
 // CCHSH_LAST_FINITE_EXP], as nearly all do: e^x is finite and no float
 // step meets a subnormal, so the exponential branch is the scalar
@@ -674,7 +681,7 @@ SUBRF_LANES_TARGET inline unsigned cchshf_plain_lanes(Floats x, Mask small, unsi
 // A block that holds any lanes, each on its own branch.
 SUBRF_LANES_TARGET inline unsigned cchshf_branch_lanes(Floats x, Mask small, unsigned small_lanes, Floats &cosh_x,
                                                        Floats &sinh_x) {
-    const Mask plain = both(at_least(x, splat(CCHSH_HALF_E_NORMAL_FROM)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
+    const Mask plain = plain_mask(x);
     if (lane_bits(plain) == ALL_LANES) [[likely]] return cchshf_plain_lanes(x, small, small_lanes, cosh_x, sinh_x);
     return cchshf_edge_lanes(x, small, small_lanes, cosh_x, sinh_x);
 }
@@ -775,7 +782,7 @@ SUBRF_LANES_TARGET inline void cchshf_block_setting_aside(PairChunk &c, std::siz
     if (small_lanes == ALL_LANES) [[likely]] {
         scalar_lanes = cchshf_small_lanes(x, c_x, s_x);
     } else {
-        const Mask plain = both(at_least(x, splat(CCHSH_HALF_E_NORMAL_FROM)), at_most(x, splat(CCHSH_LAST_FINITE_EXP)));
+        const Mask plain = plain_mask(x);
         const unsigned aside = small_lanes | (~lane_bits(plain) & ALL_LANES);
         const Floats plain_x = select(plain, x, splat(PAIR_PLAIN_STAND_IN));
         scalar_lanes = cchshf_plain_lanes(plain_x, mask_of_bits(0), 0, c_x, s_x) & ~aside;
