@@ -4,6 +4,8 @@
 #ifndef SUBRF_CONFORMANCE_CHECK_H
 #define SUBRF_CONFORMANCE_CHECK_H
 
+#include "sweep.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -52,6 +54,9 @@ struct SweepFinding {
     bool skipped = false;  // the results follow the platform
     bool pass = false;
     const char *path = nullptr;  // the exponential's path, for _cchshf
+    // The pair's lanes that ran an array path's _cchshf sweep, by the
+    // entry point's own choice (where a static build can ask it).
+    const char *lanes = nullptr;
 };
 
 // One path of the array entry points: every known case through the
@@ -92,6 +97,10 @@ struct CheckReport {
     std::vector<SweepFinding> sweeps;
     std::vector<ArrayPathFinding> array_paths;
     std::vector<ArrayPathFinding> vector_variants;  // those the library exports here
+    // The check's own vector sums of the digests, held to the scalar sum
+    // before any sweep: where one fails, no sweep runs and there is no
+    // verdict.
+    std::vector<DigestSumFinding> digest_sums;
     bool pass = false;  // every finding passes
 };
 

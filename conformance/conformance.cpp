@@ -598,6 +598,9 @@ void on_each_path(Visit visit) {
     subrf_internal::take_exp_path(own);
 }
 
+// The pair's lanes the entry point takes now, which a sweep through it ran.
+const char *pair_lanes_name() { return subrf_internal::pair_lanes_taken(); }
+
 std::vector<const char *> paths_lacking(bool built_only = false) {
     std::vector<const char *> names;
     for (const NamedPath &p : EXP_PATHS) {
@@ -611,6 +614,8 @@ template <typename Visit>
 void on_each_path(Visit visit) {
     visit("the shared library's own choice");
 }
+
+const char *pair_lanes_name() { return nullptr; }
 
 std::vector<const char *> paths_lacking(bool = false) { return {}; }
 #endif
@@ -895,6 +900,8 @@ ArrayPathFinding check_array_path(const ArrayPath &path, int chosen, const Check
     check_array_functions(finding, {all.redupif, nullptr, all.ctansf}, lanes, options);
     on_each_path([&](const char *exp_path) {
         check_array_functions(finding, {nullptr, all.cchshf, false}, lanes, options, exp_path);
+        for (SweepFinding &f : finding.sweeps)
+            if (f.path == exp_path && f.lanes == nullptr) f.lanes = pair_lanes_name();
     });
     return finding;
 }
@@ -915,8 +922,14 @@ ArrayPathFinding check_vector_variant(const VectorVariant &variant, const CheckO
     return finding;
 }
 
+bool digest_sums_agree(const CheckReport &report) {
+    for (const DigestSumFinding &f : report.digest_sums)
+        if (!f.pass) return false;
+    return true;
+}
+
 void settle_verdict(CheckReport &report) {
-    report.pass = true;
+    report.pass = digest_sums_agree(report);
     for (const CaseFinding &f : report.cases) report.pass = report.pass && f.pass;
     for (const SweepFinding &f : report.sweeps) report.pass = report.pass && f.pass;
     for (const ArrayPathFinding &f : report.array_paths) report.pass = report.pass && f.pass;
@@ -951,6 +964,11 @@ CheckReport run_check_cases() {
 }
 
 void run_check_sweeps(CheckReport &report, const CheckOptions &options) {
+    report.digest_sums = check_digest_sums();
+    if (!digest_sums_agree(report)) {
+        settle_verdict(report);
+        return;
+    }
     report.sweeps.push_back(sweep_redupif_finding(options));
     on_each_path([&](const char *path) {
         report.sweeps.push_back(sweep_cchshf_finding(options));
@@ -1055,7 +1073,11 @@ void print_array_path(std::FILE *out, const ArrayPathFinding &f) {
                 std::fprintf(out, "none known for stride %u", s.stride);
             }
         }
-        if (s.path != nullptr) std::fprintf(out, " [exponential on %s]", s.path);
+        if (s.path != nullptr && s.lanes != nullptr) {
+            std::fprintf(out, " [exponential on %s; %s]", s.path, s.lanes);
+        } else if (s.path != nullptr) {
+            std::fprintf(out, " [exponential on %s]", s.path);
+        }
     }
     for (const std::string &routine : f.scalar_loops) {
         const bool follows = routine == "cchshf" && cchshf_follows_platform();
@@ -1106,51 +1128,109 @@ std::string listed(const std::vector<std::string> &names) {
     return text;
 }
 
-// What the check did not run, each kind with why, as the verdict names it:
-// "avx2 and avx512 (this CPU does not run them); the cchshf sweep (...)".
-// Empty when everything ran.
-std::string skipped_text(const CheckReport &report) {
-    std::vector<std::string> paths;
-    for (const ArrayPathFinding &f : report.array_paths)
-        if (!f.runs) paths.push_back(f.path);
-    std::vector<std::string> variants;
-    for (const ArrayPathFinding &f : report.vector_variants)
-        if (!f.runs) variants.push_back(f.path);
-    std::vector<std::string> exponentials;
-    for (const char *path : report.paths_not_run) exponentials.push_back(std::string("the exponential on ") + path);
-    std::vector<std::string> sweeps;
-    for (const SweepFinding &f : report.sweeps) {
-        const std::string name = std::string("the ") + f.routine + " sweep";
-        if (f.skipped && std::find(sweeps.begin(), sweeps.end(), name) == sweeps.end()) sweeps.push_back(name);
-    }
-    std::string text;
-    auto add = [&](const std::vector<std::string> &names, const char *why) {
-        if (names.empty()) return;
-        if (!text.empty()) text += "; ";
-        text += listed(names) + " (" + why + ")";
+// What the check did not run, by kind, in the order the verdict names
+// them: the text's words around each name, and why it did not run.
+struct SkippedKind {
+    const char *kind;
+    const char *before;
+    const char *after;
+    const char *why_one;
+    const char *why_many;
+};
+constexpr SkippedKind SKIPPED_KINDS[] = {
+    {"array_path", "", "", "this CPU does not run it", "this CPU does not run them"},
+    {"vector_variant", "", "", "this CPU does not run it", "this CPU does not run them"},
+    {"exponential_path", "the exponential on ", "", "this CPU does not have them", "this CPU does not have them"},
+    {"sweep", "the ", " sweep", "its results follow the platform", "its results follow the platform"},
+};
+
+struct SkippedPart {
+    const SkippedKind *kind;
+    std::string name;  // the path, the variant's symbol or the routine
+};
+
+// Every part of the check that did not run, each once, kind by kind.
+std::vector<SkippedPart> skipped_parts(const CheckReport &report) {
+    std::vector<SkippedPart> parts;
+    auto add = [&parts](const SkippedKind &kind, const std::string &name) {
+        for (const SkippedPart &p : parts)
+            if (p.kind == &kind && p.name == name) return;
+        parts.push_back({&kind, name});
     };
-    add(paths, paths.size() == 1 ? "this CPU does not run it" : "this CPU does not run them");
-    add(variants, variants.size() == 1 ? "this CPU does not run it" : "this CPU does not run them");
-    add(exponentials, "this CPU does not have them");
-    add(sweeps, "its results follow the platform");
+    for (const ArrayPathFinding &f : report.array_paths)
+        if (!f.runs) add(SKIPPED_KINDS[0], f.path);
+    for (const ArrayPathFinding &f : report.vector_variants)
+        if (!f.runs) add(SKIPPED_KINDS[1], f.path);
+    for (const char *path : report.paths_not_run) add(SKIPPED_KINDS[2], path);
+    for (const SweepFinding &f : report.sweeps)
+        if (f.skipped) add(SKIPPED_KINDS[3], f.routine);
+    return parts;
+}
+
+// "avx2 and avx512 (this CPU does not run them); the cchshf sweep (...)",
+// as the verdict names what did not run. Empty when everything ran.
+std::string skipped_text(const CheckReport &report) {
+    const std::vector<SkippedPart> parts = skipped_parts(report);
+    std::string text;
+    for (const SkippedKind &kind : SKIPPED_KINDS) {
+        std::vector<std::string> names;
+        for (const SkippedPart &p : parts)
+            if (p.kind == &kind) names.push_back(kind.before + p.name + kind.after);
+        if (names.empty()) continue;
+        if (!text.empty()) text += "; ";
+        text += listed(names) + " (" + (names.size() == 1 ? kind.why_one : kind.why_many) + ")";
+    }
     return text;
+}
+
+// A pass of everything, a pass of what could run, a failure, or none at
+// all where the check's own sums are wrong.
+enum class Verdict { pass, partial_pass, fail, none };
+
+Verdict verdict_of(const CheckReport &report) {
+    if (!digest_sums_agree(report)) return Verdict::none;
+    if (!report.pass) return Verdict::fail;
+    return skipped_parts(report).empty() ? Verdict::pass : Verdict::partial_pass;
+}
+
+}  // namespace
+
+namespace {
+
+void print_digest_sums(std::FILE *out, const CheckReport &report) {
+    std::vector<std::string> agree;
+    for (const DigestSumFinding &f : report.digest_sums) {
+        if (f.pass) {
+            agree.push_back(f.summer);
+        } else {
+            std::fprintf(out, "  FAIL     the check's digest sum on %s: not the scalar sum on a piece of %zu terms\n",
+                         f.summer, f.first_failing_length);
+        }
+    }
+    if (!agree.empty())
+        std::fprintf(out, "  ok       the check's digest sums on %s: the scalar sum on pieces of every length\n",
+                     listed(agree).c_str());
 }
 
 }  // namespace
 
 void print_check_sweeps(std::FILE *out, const CheckReport &report) {
+    print_digest_sums(out, report);
     for (const SweepFinding &f : report.sweeps) print_sweep(out, f);
     for (const ArrayPathFinding &f : report.array_paths) print_array_path(out, f);
     for (const ArrayPathFinding &f : report.vector_variants) print_array_path(out, f);
     // What did not run is named in the verdict, so that a pass never reads
     // as covering it.
-    const std::string skipped = skipped_text(report);
-    if (!report.pass)
-        std::fprintf(out, "verdict: FAIL, this build does not give the specified bits\n");
-    else if (skipped.empty())
-        std::fprintf(out, "verdict: PASS, this build gives the specified bits\n");
-    else
-        std::fprintf(out, "verdict: PASS for what was checked; skipped: %s\n", skipped.c_str());
+    switch (verdict_of(report)) {
+    case Verdict::fail: std::fprintf(out, "verdict: FAIL, this build does not give the specified bits\n"); break;
+    case Verdict::pass: std::fprintf(out, "verdict: PASS, this build gives the specified bits\n"); break;
+    case Verdict::partial_pass:
+        std::fprintf(out, "verdict: PASS for what was checked; skipped: %s\n", skipped_text(report).c_str());
+        break;
+    case Verdict::none:
+        std::fprintf(out, "verdict: NONE, the check's own digest sums are wrong on this CPU: no sweep was judged\n");
+        break;
+    }
 }
 
 void print_check(std::FILE *out, const CheckReport &report) {
@@ -1189,15 +1269,18 @@ void json_names(std::FILE *out, const std::vector<const char *> &names) {
     std::fputc(']', out);
 }
 
-// The exponential's path of a finding, where it has one.
-void json_path(std::FILE *out, const char *path) {
-    std::fprintf(out, ", \"path\": ");
-    if (path == nullptr) {
+// A key whose string a finding may lack: null then.
+void json_optional(std::FILE *out, const char *key, const char *text) {
+    std::fprintf(out, ", \"%s\": ", key);
+    if (text == nullptr) {
         std::fprintf(out, "null");
     } else {
-        json_string(out, path);
+        json_string(out, text);
     }
 }
+
+// The exponential's path of a finding, where it has one.
+void json_path(std::FILE *out, const char *path) { json_optional(out, "path", path); }
 
 void json_digest(std::FILE *out, std::optional<std::uint64_t> digest) {
     if (digest) {
@@ -1272,6 +1355,16 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
         json_path(out, f.path);
         std::fprintf(out, "}");
     }
+    for (const DigestSumFinding &f : report.digest_sums) {
+        std::fprintf(out, ",\n    {\"kind\": \"digest_sum\", \"summer\": \"%s\", \"pass\": %s, "
+                          "\"first_failing_length\": ",
+                     f.summer, f.pass ? "true" : "false");
+        if (f.pass) {
+            std::fprintf(out, "null}");
+        } else {
+            std::fprintf(out, "%zu}", f.first_failing_length);
+        }
+    }
     std::vector<const ArrayPathFinding *> arrays;
     for (const ArrayPathFinding &f : report.array_paths) arrays.push_back(&f);
     for (const ArrayPathFinding &f : report.vector_variants) arrays.push_back(&f);
@@ -1308,6 +1401,7 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
             json_digest(out, w.expected_digest);
             std::fprintf(out, ", \"skipped\": %s, \"pass\": %s", w.skipped ? "true" : "false", json_pass(w.skipped, w.pass));
             json_path(out, w.path);
+            json_optional(out, "lanes", w.lanes);
             std::fprintf(out, "}");
         }
         std::fprintf(out, "], \"scalar_loops\": [");
@@ -1317,7 +1411,21 @@ void print_check_json(std::FILE *out, const CheckReport &report, const BuildDesc
         }
         std::fprintf(out, "], \"skipped\": %s, \"pass\": %s}", f.runs ? "false" : "true", json_pass(!f.runs, f.pass));
     }
-    std::fprintf(out, "\n  ],\n  \"verdict\": \"%s\"\n}\n", report.pass ? "PASS" : "FAIL");
+    // What did not run, each part with its kind and why; and the verdict,
+    // which tells a full pass from a pass of what could run.
+    std::fprintf(out, "\n  ],\n  \"skipped\": [");
+    const std::vector<SkippedPart> skipped = skipped_parts(report);
+    for (std::size_t i = 0; i < skipped.size(); ++i) {
+        std::fprintf(out, "%s\n    {\"kind\": \"%s\", \"name\": ", i == 0 ? "" : ",", skipped[i].kind->kind);
+        json_string(out, skipped[i].name);
+        std::fprintf(out, ", \"why\": ");
+        json_string(out, skipped[i].kind->why_one);
+        std::fprintf(out, "}");
+    }
+    std::fprintf(out, "%s],\n", skipped.empty() ? "" : "\n  ");
+    const Verdict verdict = verdict_of(report);
+    constexpr const char *VERDICT_NAMES[] = {"PASS", "PARTIAL_PASS", "FAIL", "NONE"};
+    std::fprintf(out, "  \"verdict\": \"%s\"\n}\n", VERDICT_NAMES[static_cast<int>(verdict)]);
 }
 
 }  // namespace subrf_conformance

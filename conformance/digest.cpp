@@ -7,6 +7,7 @@
 #include "sweep.h"
 
 #include <bit>
+#include <vector>
 
 namespace subrf_conformance {
 
@@ -36,8 +37,6 @@ namespace {
     return sum;
 }
 
-using TermSummer = std::uint64_t (*)(const float *, const float *, std::size_t, std::uint32_t);
-
 std::uint64_t sum_of_terms_baseline(const float *x, const float *results, std::size_t n, std::uint32_t flip) {
     return sum_of_terms(x, results, n, flip);
 }
@@ -55,17 +54,59 @@ std::uint64_t sum_of_terms_baseline(const float *x, const float *results, std::s
     return sum_of_terms(x, results, n, flip);
 }
 
-TermSummer widest_summer() {
+// The vector sums this CPU runs, widest first.
+std::vector<NamedSummer> vector_summers() {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512dq")) return sum_of_terms_avx512;
-    if (__builtin_cpu_supports("avx2")) return sum_of_terms_avx2;
-    return sum_of_terms_baseline;
+    std::vector<NamedSummer> summers;
+    if (__builtin_cpu_supports("avx512dq")) summers.push_back({"avx512", sum_of_terms_avx512});
+    if (__builtin_cpu_supports("avx2")) summers.push_back({"avx2", sum_of_terms_avx2});
+    return summers;
 }
 #else
-TermSummer widest_summer() { return sum_of_terms_baseline; }
+std::vector<NamedSummer> vector_summers() { return {}; }
 #endif
 
+TermSummer widest_summer() {
+    const std::vector<NamedSummer> summers = vector_summers();
+    return summers.empty() ? sum_of_terms_baseline : summers.front().sum;
+}
+
+// Pieces of every length from 0 to past four times the widest vector's 8
+// 64-bit lanes (so every remainder of every width, unrolled or not), at
+// every offset within a vector, of both flips.
+constexpr std::size_t SUM_CHECK_LENGTHS = 4 * 8 * 2 + 3;
+constexpr std::size_t SUM_CHECK_OFFSETS = 16;
+
 }  // namespace
+
+std::optional<std::size_t> first_length_differing(TermSummer sum) {
+    // Arbitrary bits, the same every run: a dropped or repeated term
+    // changes the sum.
+    std::vector<float> x(SUM_CHECK_LENGTHS + SUM_CHECK_OFFSETS);
+    std::vector<float> results(x.size());
+    std::uint64_t state = 0x5DEE'CE66'D1CE'4E5B;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        x[i] = std::bit_cast<float>(static_cast<std::uint32_t>(state >> 32));
+        results[i] = std::bit_cast<float>(static_cast<std::uint32_t>(state));
+    }
+    for (std::size_t n = 0; n <= SUM_CHECK_LENGTHS; ++n)
+        for (std::size_t offset = 0; offset < SUM_CHECK_OFFSETS; ++offset)
+            for (std::uint32_t flip : {0u, ~0u})
+                if (sum(x.data() + offset, results.data() + offset, n, flip) !=
+                    sum_of_terms_baseline(x.data() + offset, results.data() + offset, n, flip))
+                    return n;
+    return std::nullopt;
+}
+
+std::vector<DigestSumFinding> check_digest_sums() {
+    std::vector<DigestSumFinding> findings;
+    for (const NamedSummer &s : vector_summers()) {
+        const std::optional<std::size_t> differs = first_length_differing(s.sum);
+        findings.push_back({s.name, !differs, differs.value_or(0)});
+    }
+    return findings;
+}
 
 std::uint64_t digest_term(std::uint32_t x, std::uint32_t result) { return term_of(x, result); }
 

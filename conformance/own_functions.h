@@ -31,6 +31,11 @@ bool exp_path_built(ExpPath path);
 ExpPath exp_path_taken();
 bool take_exp_path(ExpPath path);
 
+// The pair's lanes subrf_cchshf_array takes now, by name ("avx2 lanes on
+// fused multiply-adds", "the scalar routine's loop"): the one the entry
+// point's own choice calls.
+const char *pair_lanes_taken();
+
 // Whether _ctansf's series takes another pass: u / sum, rounded to float,
 // exceeds 3.0e-8 (false where the quotient is a NaN).
 bool series_continues(float u, float sum);

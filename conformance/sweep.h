@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace subrf_conformance {
 
@@ -37,6 +38,24 @@ std::uint64_t digest_term(std::uint32_t x, std::uint32_t result);
 // block (results as long as x). A flip of ~0 keeps a second result of the
 // same inputs apart from the first, as _cchshf's sinh is.
 std::uint64_t digest_of_block(std::span<const float> x, std::span<const float> results, std::uint32_t flip = 0);
+
+// The digest's sums run on the widest vectors the CPU has. Each vector
+// sum is held to the scalar one on pieces of every length modulo its
+// width before a sweep uses it: a sum that dropped or repeated a tail
+// would change every digest alike, and the check then gives no verdict.
+using TermSummer = std::uint64_t (*)(const float *x, const float *results, std::size_t n, std::uint32_t flip);
+struct NamedSummer {
+    const char *name;
+    TermSummer sum;
+};
+struct DigestSumFinding {
+    const char *summer;                   // "avx2", "avx512"
+    bool pass;
+    std::size_t first_failing_length;     // of a piece whose sum differs
+};
+std::vector<DigestSumFinding> check_digest_sums();
+// The length of the first piece whose sum by `sum` is not the scalar one.
+std::optional<std::size_t> first_length_differing(TermSummer sum);
 
 // The sweep positions: x = i * stride for i below the returned count.
 std::uint64_t sweep_positions(std::uint32_t stride);

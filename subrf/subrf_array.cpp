@@ -852,27 +852,49 @@ bool pair_lanes_fused() { return subrf_internal::exp_path_taken() == subrf_inter
 }  // namespace
 #endif
 
-// A build on the platform's expf, coshf and sinhf takes the loop of the
-// scalar routine on every path: its results are the platform's.
-extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+namespace {
+
+// The pair's array kernel the process takes now, with its name: the entry
+// point calls it and the check reads the name from the same choice, so
+// that a sweep that says which exponential it ran on also says which
+// lanes ran it. A build on the platform's expf, coshf and sinhf takes the
+// loop of the scalar routine on every path: its results are the
+// platform's.
+using PairArray = void (*)(std::size_t, const float *, float *, float *);
+struct PairLanes {
+    PairArray run;
+    const char *name;
+};
+
+PairLanes pair_lanes() {
 #if !SUBRF_HOST_LIBM
     switch (path_in_use()) {
 #if SUBRF_ARRAY_X86_64
-    case SSE2: return sse2::cchshf_array(n, x, cosh_x, sinh_x);
+    case SSE2: return {sse2::cchshf_array, "sse2 lanes"};
     case AVX2:
-        if (pair_lanes_fused()) return avx2::fused::cchshf_array(n, x, cosh_x, sinh_x);
-        return avx2::cchshf_array(n, x, cosh_x, sinh_x);
+        if (pair_lanes_fused()) return {avx2::fused::cchshf_array, "avx2 lanes on fused multiply-adds"};
+        return {avx2::cchshf_array, "avx2 lanes on separate operations"};
     case AVX512:
-        if (pair_lanes_fused()) return avx512::fused::cchshf_array(n, x, cosh_x, sinh_x);
-        return avx512::cchshf_array(n, x, cosh_x, sinh_x);
+        if (pair_lanes_fused()) return {avx512::fused::cchshf_array, "avx512 lanes on fused multiply-adds"};
+        return {avx512::cchshf_array, "avx512 lanes on separate operations"};
 #elif SUBRF_ARRAY_NEON
-    case NEON: return neon::fused::cchshf_array_fused(n, x, cosh_x, sinh_x);
+    case NEON: return {neon::fused::cchshf_array_fused, "neon lanes on fused multiply-adds"};
 #endif
     default: break;
     }
 #endif
-    cchshf_scalar_loop(n, x, cosh_x, sinh_x);
+    return {cchshf_scalar_loop, "the scalar routine's loop"};
 }
+
+}  // namespace
+
+extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+    pair_lanes().run(n, x, cosh_x, sinh_x);
+}
+
+namespace subrf_internal {
+const char *pair_lanes_taken() { return pair_lanes().name; }
+}  // namespace subrf_internal
 
 namespace {
 

@@ -164,9 +164,11 @@ constexpr std::uint64_t FLOAT_NORMAL_EXPONENT = 1023 - 126;  // 2^-126
 }  // namespace
 
 // The path the library's own exponential takes in this process (see
-// subrf.cpp); the pair's array lanes follow it.
+// subrf.cpp); the pair's array lanes follow it, and name the form they
+// take (subrf_array.cpp), for the check.
 namespace subrf_internal {
 ExpPath exp_path_taken();
+const char *pair_lanes_taken();
 }
 
 #endif

@@ -14,6 +14,7 @@ namespace subrf_test {
 
 struct CpuFeatures {
     bool x86_64 = false;
+    bool avx = false;      // AVX, with the YMM state saved
     bool avx2 = false;     // AVX2, with the YMM state saved
     bool avx512f = false;  // AVX-512 F, with the mask and ZMM state saved
     bool fma = false;      // FMA, with the YMM state saved
@@ -33,6 +34,7 @@ inline CpuFeatures cpu_features() {
     __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
     const bool ymm_state = (xcr0 & 0x6) == 0x6;        // SSE and AVX
     const bool zmm_state = (xcr0 & 0xE6) == 0xE6;      // and opmask, ZMM_Hi256, Hi16_ZMM
+    f.avx = ymm_state;
     f.fma = ymm_state && ((leaf1[2] >> 12) & 1);
     unsigned leaf7[4] = {};
     if (!__get_cpuid_count(7, 0, &leaf7[0], &leaf7[1], &leaf7[2], &leaf7[3])) return f;

@@ -3,13 +3,14 @@
 """Runs `subrf check --json` and `subrf check` with the same options, and
 checks that the JSON document parses and says what the text says: the
 version, every case's count and verdict per routine, each sweep's digest,
-each array path's line, and the verdict, which names what was skipped.
+each array path's line, the list of what was skipped and the verdict; and
+that the page describing the document names every key and kind in it.
 
-    check_json.py [--emulator 'CMD ARGS'] [--skipped PATH,...] TOOL [CHECK OPTIONS...]
+    check_json.py [--emulator 'CMD ARGS'] --doc docs/tool.md TOOL [CHECK OPTIONS...]
 
---emulator runs the tool under CMD (qemu-x86_64 -cpu Nehalem); --skipped
-names the array paths that must be skipped there, and no others (by
-default, whichever this CPU does not run).
+--emulator runs the tool under CMD (qemu-x86_64 -cpu Nehalem). What this
+CPU must skip is the verdict test's (check_verdict.cmake): the JSON is
+held to the text here.
 """
 import argparse
 import json
@@ -18,10 +19,17 @@ import shlex
 import subprocess
 
 
+def pair_lanes(path, exponential):
+    """The pair's lanes that path runs with the exponential on that form."""
+    if path in ("avx2", "avx512"):
+        return f"{path} lanes on {exponential}"
+    return {"sse2": "sse2 lanes", "neon": "neon lanes on fused multiply-adds"}[path]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--emulator", default="")
-    parser.add_argument("--skipped")
+    parser.add_argument("--doc", required=True)
     parser.add_argument("tool")
     parser.add_argument("options", nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -73,6 +81,14 @@ def main():
         for sweep in path["sweeps"]:
             assert sweep["skipped"] or sweep["digest"][2:] in line[4], (sweep, line[0])
             assert sweep["pass"] is None if sweep["skipped"] else sweep["pass"] == (sweep["digest"] == sweep["expected_digest"])
+            # Each sweep of the pair ran the lanes of the form it names: on
+            # AVX2 and AVX-512 the exponential's, on NEON always the fused.
+            if sweep["routine"] == "cchshf" and sweep["lanes"] is not None:
+                assert sweep["lanes"] == pair_lanes(path["path"], sweep["path"]), (path["path"], sweep)
+                assert f"[exponential on {sweep['path']}; {sweep['lanes']}]" in line[4], line[0]
+            elif sweep["routine"] == "cchshf":
+                # Only a shared library keeps its choice of lanes to itself.
+                assert report["paths_checked"] == ["the shared library's own choice"], sweep
         for routine in path["scalar_loops"]:
             assert f"{routine} is the scalar routine's loop" in line[4], line[0]
     # The vector variants, by their symbols, as the paths.
@@ -89,27 +105,52 @@ def main():
         assert len(variant["sweeps"]) == 1, variant
         for sweep in variant["sweeps"]:
             assert sweep["skipped"] or sweep["digest"][2:] in line[4], (sweep, line[0])
+    # The verdict: a full pass, a pass of what could run, or a failure, and
+    # the skipped list names, kind by kind, what the text's verdict names.
     verdict = re.search(r"^verdict: (PASS|FAIL)(.*)$", text.stdout, re.M)
-    assert verdict and verdict[1] == report["verdict"], report["verdict"]
-    assert (report["verdict"] == "PASS") == all(f["pass"] is not False for f in report["findings"])
+    assert verdict, text.stdout
+    full_pass = verdict[0] == "verdict: PASS, this build gives the specified bits"
+    want = "FAIL" if verdict[1] == "FAIL" else "PASS" if full_pass else "PARTIAL_PASS"
+    assert report["verdict"] == want, (report["verdict"], verdict[0])
+    assert (report["verdict"] != "FAIL") == all(f["pass"] is not False for f in report["findings"])
+    skipped = report["skipped"]
+    if report["verdict"] != "FAIL":
+        assert (report["verdict"] == "PASS") == (not skipped), skipped
     skipped_paths = [p["path"] for p in paths if p["skipped"]]
-    if args.skipped is not None:
-        assert skipped_paths == [p for p in args.skipped.split(",") if p], (skipped_paths, args.skipped)
-    skipped_sweeps = {s["routine"] for s in sweeps if s["skipped"]}
     skipped_variants = [v["variant"] for v in variants if not v["runs"]]
-    if report["verdict"] == "PASS":
-        # Everything ran, or the verdict names each part that did not.
-        assert set(report["paths_not_run"]) <= set(report["paths_skipped"]), report["paths_not_run"]
-        if not (skipped_paths or skipped_variants or skipped_sweeps or report["paths_not_run"]):
-            assert verdict[2] == ", this build gives the specified bits", verdict[0]
-        else:
-            named = re.fullmatch(r" for what was checked; skipped: (.*)", verdict[2])
-            assert named, verdict[0]
-            for part in [*skipped_paths, *skipped_variants, *(f"the exponential on {p}" for p in report["paths_not_run"]),
-                         *(f"the {r} sweep" for r in skipped_sweeps)]:
-                assert re.search(rf"(^|, | and |; ){re.escape(part)}\b", named[1]), (part, verdict[0])
+    skipped_sweeps = list(dict.fromkeys(s["routine"] for s in sweeps if s["skipped"]))
+    assert skipped == [
+        *({"kind": "array_path", "name": p, "why": "this CPU does not run it"} for p in skipped_paths),
+        *({"kind": "vector_variant", "name": v, "why": "this CPU does not run it"} for v in skipped_variants),
+        *({"kind": "exponential_path", "name": p, "why": "this CPU does not have them"} for p in report["paths_not_run"]),
+        *({"kind": "sweep", "name": r, "why": "its results follow the platform"} for r in skipped_sweeps),
+    ], skipped
+    if report["verdict"] == "PARTIAL_PASS":
+        named = re.fullmatch(r" for what was checked; skipped: (.*)", verdict[2])
+        assert named, verdict[0]
+        words = {"array_path": "{}", "vector_variant": "{}", "exponential_path": "the exponential on {}", "sweep": "the {} sweep"}
+        for part in skipped:
+            name = words[part["kind"]].format(part["name"])
+            assert re.search(rf"(^|, | and |; ){re.escape(name)}\b", named[1]), (name, verdict[0])
+    # Every key of the document and every kind of finding is on the page.
+    page = open(args.doc, encoding="utf-8").read()
+    documented = set(re.findall(r'`"?([A-Za-z_]+)"?`', page))
+    keys = set()
+
+    def collect(value):
+        if isinstance(value, dict):
+            keys.update(value)
+            for v in value.values():
+                collect(v)
+        elif isinstance(value, list):
+            for v in value:
+                collect(v)
+    collect(report)
+    kinds = {f["kind"] for f in report["findings"]} | {s["kind"] for s in skipped}
+    undocumented = (keys | kinds | {report["verdict"]}) - documented
+    assert not undocumented, sorted(undocumented)
     print(f"{len(cases)} cases, {len(sweeps)} sweeps, {len(paths)} array paths and {len(variants)} vector variants "
-          f"agree; skipped: {skipped_paths + skipped_variants}; {verdict[0]}")
+          f"agree; skipped: {[p['name'] for p in skipped]}; {verdict[0]}")
 
 
 if __name__ == "__main__":

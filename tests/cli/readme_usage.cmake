@@ -12,9 +12,12 @@ if(NOT block STREQUAL usage)
 endif()
 
 # The check's example under '## What `subrf check` checks' counts the
-# cases each array path matches as the tool does, static build or shared.
-# A SUBRF_HOST_LIBM build leaves out the cases that hold _cchshf to the
-# library's own exponential, so its counts are its own.
+# cases each array path matches as the tool does where the tool runs both
+# paths of the exponential (a static build on a CPU with FMA); elsewhere a
+# vector path counts the pair's cases once, and only the scalar path's
+# count, which is the same everywhere, is compared. A SUBRF_HOST_LIBM
+# build leaves out the cases that hold _cchshf to the library's own
+# exponential, so its counts are its own.
 if(HOST_LIBM)
   return()
 endif()
@@ -29,10 +32,15 @@ if(NOT shown)
 endif()
 # A path of another architecture, or one this CPU does not run, has no
 # count to compare; the scalar path runs everywhere.
+string(FIND "${printed}" "  path     exponential on fused multiply-adds" fused_at)
 set(compared 0)
 foreach(line IN LISTS shown)
   string(REGEX MATCH "array path ([a-z0-9]+)[^:\n]*: ([0-9]+) of ([0-9]+)" ignored "${line}")
   set(path ${CMAKE_MATCH_1})
+  if(fused_at EQUAL -1 AND NOT path STREQUAL "scalar")
+    message("path ${path}: not compared, this build or CPU runs one path of the exponential")
+    continue()
+  endif()
   set(count "${CMAKE_MATCH_2} of ${CMAKE_MATCH_3}")
   if(printed MATCHES "array path ${path}[^:\n]*: ([0-9]+ of [0-9]+) cases match")
     if(NOT CMAKE_MATCH_1 STREQUAL count)

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// Prints what this CPU runs, as words on one line ("x86-64 avx avx2 fma",
+// or "none" off x86-64), read apart from the library: the verdict's tests
+// derive from it what the check must skip and what it must run, under the
+// same emulator as the tool.
+#include "cpu_features.h"
+
+#include <cstdio>
+#include <string>
+
+int main() {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    std::string words = cpu.x86_64 ? "x86-64" : "none";
+    if (cpu.avx) words += " avx";
+    if (cpu.avx2) words += " avx2";
+    if (cpu.avx512f) words += " avx512f";
+    if (cpu.fma) words += " fma";
+    return std::printf("%s\n", words.c_str()) < 0 ? 3 : 0;
+}
