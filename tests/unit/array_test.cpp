@@ -499,6 +499,21 @@ TEST(ArrayPaths, EachPathRunsWhereTheCpuReportsIt) {
     }
 }
 
+// Each x86-64 vector variant runs where CPUID and XCR0, read here, report
+// its instruction set, by the letter of its name: b SSE2, c AVX, d AVX2,
+// e AVX-512. A variant left out where the CPU has it passes unchecked.
+TEST(ArrayPaths, EachVariantRunsWhereTheCpuReportsIt) {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (!cpu.x86_64) GTEST_SKIP() << "not x86-64";
+    const std::vector<subrf_conformance::VectorVariant> variants = subrf_conformance::vector_variants();
+    if (variants.empty()) GTEST_SKIP() << "this build exports no vector variants";
+    for (const subrf_conformance::VectorVariant &v : variants) {
+        const char letter = std::string_view(v.name).substr(4, 1)[0];  // _ZGV<letter>...
+        const bool want = letter == 'b' ? true : letter == 'c' ? cpu.avx : letter == 'd' ? cpu.avx2 : cpu.avx512f;
+        EXPECT_EQ(v.runs, want) << v.name;
+    }
+}
+
 // A CPU that reports FMA runs the pair's fused lanes with the fused
 // exponential: a wrong CPUID bit would leave them out and still pass.
 TEST(ArrayPaths, FusedFormRunsWhereTheCpuReportsFma) {
