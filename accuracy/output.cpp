@@ -21,15 +21,20 @@ std::optional<std::string> unusable_target(const std::string &target) {
 }
 
 Output::~Output() {
-    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
+    close_file();
     if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+void Output::close_file() {
+    if (file_ != nullptr && !target_.empty()) std::fclose(file_);
+    file_ = nullptr;
+    descriptor_ = -1;
 }
 
 bool Output::fail(const std::string &what, int error) {
     std::fprintf(stderr, "subrf_accuracy: write error: %s%s\n", what.empty() ? "" : (what + ": ").c_str(),
                  std::strerror(error != 0 ? error : EIO));
-    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
-    file_ = nullptr;
+    close_file();
     if (!temporary_.empty()) unlink(temporary_.c_str());
     temporary_.clear();
     return false;
@@ -37,14 +42,14 @@ bool Output::fail(const std::string &what, int error) {
 
 bool Output::open() {
     if (target_.empty()) {
-        if (fcntl(STDOUT_FILENO, F_GETFD) == -1) return fail("", errno);
-        file_ = stdout;
+        if (!subrf_cli::standard_output_writable("subrf_accuracy")) return false;
+        file_ = subrf_cli::standard_output();
         return true;
     }
     // Beside the target, so that the rename stays within one file system.
     temporary_ = target_ + ".XXXXXX";
-    const int descriptor = mkstemp(temporary_.data());
-    if (descriptor == -1) {
+    descriptor_ = mkstemp(temporary_.data());
+    if (descriptor_ == -1) {
         const int error = errno;
         temporary_.clear();
         return fail(target_, error);
@@ -59,42 +64,45 @@ bool Output::open() {
         umask(mask);
         mode = 0666 & ~mask;
     }
-    if (fchmod(descriptor, mode) != 0 || (file_ = fdopen(descriptor, "w")) == nullptr) {
+    if (fchmod(descriptor_, mode) != 0 ||
+        (file_ = subrf_cli::stream_keeping_write_error(descriptor_, &write_error_)) == nullptr) {
         const int error = errno;
-        close(descriptor);
+        close(descriptor_);
         return fail(target_, error);
     }
     return true;
 }
 
+int Output::close_written() {
+    errno = 0;
+    const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
+    int error = write_error_ != 0 ? write_error_ : flushed ? 0 : errno;
+    // On the disk before the rename: a crash leaves the old file or the
+    // whole new one.
+    const bool synced = flushed && fsync(descriptor_) == 0;
+    if (flushed && !synced && error == 0) error = errno;
+    const bool closed = std::fclose(file_) == 0;
+    if (!closed && error == 0) error = errno;
+    file_ = nullptr;
+    descriptor_ = -1;
+    if (synced && closed) return 0;
+    return error != 0 ? error : EIO;
+}
+
 int Output::finish(int status) {
     if (file_ == nullptr) return status;  // never opened: refused before
-    if (file_ == stdout) {
+    if (target_.empty()) {
         file_ = nullptr;
         return subrf_cli::close_standard_output("subrf_accuracy") ? status : subrf_cli::EXIT_WRITE_ERROR;
     }
-    errno = 0;
-    bool written = std::fflush(file_) == 0 && !std::ferror(file_);
-    int error = errno;
-    // On the disk before the rename: a crash leaves the old file or the
-    // whole new one.
-    if (written && fsync(fileno(file_)) != 0) {
-        written = false;
-        error = errno;
-    }
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (written && closed != 0) {
-        written = false;
-        error = errno;
-    }
+    const int error = close_written();
     // A mode that failed leaves the target as it was.
     if (status != 0) {
         unlink(temporary_.c_str());
         temporary_.clear();
         return status;
     }
-    if (!written) {
+    if (error != 0) {
         fail(target_, error);
         return subrf_cli::EXIT_WRITE_ERROR;
     }

@@ -37,10 +37,17 @@ public:
 
 private:
     bool fail(const std::string &what, int error);
+    // Closes the temporary's stream, if open.
+    void close_file();
+    // Flushes, syncs and closes the temporary: 0, or the errno of the
+    // first write, flush, sync or close that failed.
+    int close_written();
 
     std::string target_;
     std::string temporary_;
     std::FILE *file_ = nullptr;
+    int descriptor_ = -1;  // the temporary's, for fsync
+    int write_error_ = 0;  // the errno of the temporary's first write that failed
 };
 
 }  // namespace subrf_accuracy

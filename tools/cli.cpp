@@ -234,16 +234,6 @@ Outcome check_request(const Streams &io, int count, char **args) {
 
 }  // namespace
 
-bool close_standard_output(const char *program) {
-    errno = 0;
-    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    const int flush_errno = errno;
-    if (std::fclose(stdout) == 0 && written) return true;
-    const int error = flush_errno != 0 ? flush_errno : errno;
-    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(error != 0 ? error : EIO));
-    return false;
-}
-
 Outcome run(int argc, char **argv, std::FILE *out, std::FILE *err) {
     const Streams io{out, err};
     if (argc < 2) return check_request(io, 0, nullptr);
