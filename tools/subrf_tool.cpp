@@ -39,6 +39,9 @@ int main(int argc, char **argv) {
     // A refused command line wrote nothing to standard output, and its
     // status says what went wrong, closed output or not.
     if (!outcome.check && outcome.status == subrf_cli::EXIT_USAGE) return outcome.status;
+    // The check takes minutes: output that could not take its verdict is
+    // told before them, not after.
+    if (outcome.check && !subrf_cli::standard_output_writable("subrf")) return subrf_cli::EXIT_WRITE_ERROR;
     const int status = outcome.check ? run_check(out, *outcome.check) : outcome.status;
     return subrf_cli::close_standard_output("subrf") ? status : subrf_cli::EXIT_WRITE_ERROR;
 }
