@@ -13,10 +13,27 @@
 
 namespace subrf_accuracy {
 
+namespace {
+
+// The folder that a file of that name is in.
+std::string folder_of(const std::string &path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
 std::optional<std::string> unusable_target(const std::string &target) {
     struct stat status {};
-    if (stat(target.c_str(), &status) != 0) return std::nullopt;  // a new file
-    if (!S_ISREG(status.st_mode)) return "not a regular file";
+    if (stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return "not a regular file";
+    // The temporary is made in the target's folder and renamed there.
+    const std::string folder = folder_of(target);
+    const bool found = stat(folder.c_str(), &status) == 0;
+    if (!found && errno == ENOENT) return "its folder does not exist";
+    if ((!found && errno == ENOTDIR) || (found && !S_ISDIR(status.st_mode))) return "its folder is not a folder";
+    if (!found || access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::string("its folder cannot be written to (") + std::strerror(errno) + ")";
     return std::nullopt;
 }
 
