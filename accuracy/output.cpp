@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "output.h"
 
+#include "bits.h"
 #include "cli.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace subrf_accuracy {
-
 namespace {
 
 // The folder that a file of that name is in.
@@ -21,6 +26,78 @@ std::string folder_of(const std::string &path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+std::string name_of(const std::string &path) { return path.substr(path.rfind('/') + 1); }
+
+// The temporary is named for the process that writes it, TARGET.partial-PID,
+// so that one left by a run killed where no handler runs (SIGKILL, a
+// crash) is told from a live run's, and is ignored by git.
+constexpr std::string_view PARTIAL = ".partial-";
+
+std::string temporary_name(const std::string &target, pid_t pid) {
+    return target + std::string(PARTIAL) + std::to_string(pid);
+}
+
+// The process whose temporary of the file target_name a file of that name
+// is, or nothing.
+std::optional<pid_t> writer_of(const std::string &name, const std::string &target_name) {
+    const std::string prefix = target_name + std::string(PARTIAL);
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const auto pid = subrf_conformance::parse_whole_number(name.c_str() + prefix.size(), 1, INT_MAX);
+    if (!pid || temporary_name(target_name, static_cast<pid_t>(*pid)) != name) return std::nullopt;
+    return static_cast<pid_t>(*pid);
+}
+
+// A writer that no longer runs. This process has not made its own yet: a
+// file named for it is an earlier process's that had its number.
+bool has_ended(pid_t pid) { return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH); }
+
+// Removes the temporaries of target whose writers have ended; a live
+// run's stays.
+void remove_stale_temporaries(const std::string &target) {
+    DIR *folder = opendir(folder_of(target).c_str());
+    if (folder == nullptr) return;
+    const std::string target_name = name_of(target);
+    while (const dirent *entry = readdir(folder)) {
+        const auto writer = writer_of(entry->d_name, target_name);
+        if (writer && has_ended(*writer)) unlinkat(dirfd(folder), entry->d_name, 0);
+    }
+    closedir(folder);
+}
+
+// The temporary that SIGINT, SIGTERM or SIGHUP removes before the process
+// ends, held where the handler can pass it to unlink as it stands: the
+// handler may neither allocate nor lock.
+char temporary_on_signal[PATH_MAX];
+std::atomic<bool> removal_armed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+constexpr int INTERRUPTIONS[] = {SIGINT, SIGTERM, SIGHUP};
+
+void remove_temporary_and_stop(int signal) {
+    if (removal_armed.load()) unlink(temporary_on_signal);
+    // SA_RESETHAND gave the signal its default action back: raised again,
+    // it ends the process as it would have, and the exit status says so.
+    raise(signal);
+}
+
+void arm_removal_on_signal(const std::string &temporary) {
+    // A longer path cannot be made: there is nothing to remove.
+    if (temporary.size() >= sizeof temporary_on_signal) return;
+    std::memcpy(temporary_on_signal, temporary.c_str(), temporary.size() + 1);
+    removal_armed.store(true);
+    for (const int signal : INTERRUPTIONS) {
+        struct sigaction action {};
+        // A signal that whoever started the run ignores stays ignored.
+        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action.sa_handler = remove_temporary_and_stop;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = static_cast<int>(SA_RESETHAND);  // the bit is an unsigned literal
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void disarm_removal_on_signal() { removal_armed.store(false); }
 
 }  // namespace
 
@@ -39,7 +116,7 @@ std::optional<std::string> unusable_target(const std::string &target) {
 
 Output::~Output() {
     close_file();
-    if (!temporary_.empty()) unlink(temporary_.c_str());
+    remove_temporary();
 }
 
 void Output::close_file() {
@@ -48,12 +125,18 @@ void Output::close_file() {
     descriptor_ = -1;
 }
 
+void Output::remove_temporary() {
+    if (temporary_.empty()) return;
+    unlink(temporary_.c_str());
+    disarm_removal_on_signal();
+    temporary_.clear();
+}
+
 bool Output::fail(const std::string &what, int error) {
     std::fprintf(stderr, "subrf_accuracy: write error: %s%s\n", what.empty() ? "" : (what + ": ").c_str(),
                  std::strerror(error != 0 ? error : EIO));
     close_file();
-    if (!temporary_.empty()) unlink(temporary_.c_str());
-    temporary_.clear();
+    remove_temporary();
     return false;
 }
 
@@ -63,14 +146,18 @@ bool Output::open() {
         file_ = subrf_cli::standard_output();
         return true;
     }
+    remove_stale_temporaries(target_);
     // Beside the target, so that the rename stays within one file system.
-    temporary_ = target_ + ".XXXXXX";
-    descriptor_ = mkstemp(temporary_.data());
+    // Armed before it is made, so that no signal leaves it behind.
+    const std::string temporary = temporary_name(target_, getpid());
+    arm_removal_on_signal(temporary);
+    descriptor_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor_ == -1) {
         const int error = errno;
-        temporary_.clear();
+        disarm_removal_on_signal();
         return fail(target_, error);
     }
+    temporary_ = temporary;
     // The mode of the file it replaces, or of a new file.
     struct stat status {};
     mode_t mode = 0;
@@ -115,8 +202,7 @@ int Output::finish(int status) {
     const int error = close_written();
     // A mode that failed leaves the target as it was.
     if (status != 0) {
-        unlink(temporary_.c_str());
-        temporary_.clear();
+        remove_temporary();
         return status;
     }
     if (error != 0) {
@@ -127,6 +213,8 @@ int Output::finish(int status) {
         fail(target_, errno);
         return subrf_cli::EXIT_WRITE_ERROR;
     }
+    // Renamed: a signal now has nothing to remove.
+    disarm_removal_on_signal();
     temporary_.clear();
     return status;
 }
