@@ -122,7 +122,7 @@ Output::~Output() {
 void Output::close_file() {
     if (file_ != nullptr && !target_.empty()) std::fclose(file_);
     file_ = nullptr;
-    descriptor_ = -1;
+    kept_.descriptor = -1;
 }
 
 void Output::remove_temporary() {
@@ -151,8 +151,8 @@ bool Output::open() {
     // Armed before it is made, so that no signal leaves it behind.
     const std::string temporary = temporary_name(target_, getpid());
     arm_removal_on_signal(temporary);
-    descriptor_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor_ == -1) {
+    kept_.descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (kept_.descriptor == -1) {
         const int error = errno;
         disarm_removal_on_signal();
         return fail(target_, error);
@@ -168,10 +168,10 @@ bool Output::open() {
         umask(mask);
         mode = 0666 & ~mask;
     }
-    if (fchmod(descriptor_, mode) != 0 ||
-        (file_ = subrf_cli::stream_keeping_write_error(descriptor_, &write_error_)) == nullptr) {
+    if (fchmod(kept_.descriptor, mode) != 0 ||
+        (file_ = subrf_cli::stream_keeping_write_error(kept_)) == nullptr) {
         const int error = errno;
-        close(descriptor_);
+        close(kept_.descriptor);
         return fail(target_, error);
     }
     return true;
@@ -180,15 +180,15 @@ bool Output::open() {
 int Output::close_written() {
     errno = 0;
     const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
-    int error = write_error_ != 0 ? write_error_ : flushed ? 0 : errno;
+    int error = kept_.error != 0 ? kept_.error : flushed ? 0 : errno;
     // On the disk before the rename: a crash leaves the old file or the
     // whole new one.
-    const bool synced = flushed && fsync(descriptor_) == 0;
+    const bool synced = flushed && fsync(kept_.descriptor) == 0;
     if (flushed && !synced && error == 0) error = errno;
     const bool closed = std::fclose(file_) == 0;
     if (!closed && error == 0) error = errno;
     file_ = nullptr;
-    descriptor_ = -1;
+    kept_.descriptor = -1;
     if (synced && closed) return 0;
     return error != 0 ? error : EIO;
 }

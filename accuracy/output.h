@@ -7,6 +7,8 @@
 #ifndef SUBRF_ACCURACY_OUTPUT_H
 #define SUBRF_ACCURACY_OUTPUT_H
 
+#include "cli.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -51,8 +53,9 @@ private:
     std::string target_;
     std::string temporary_;
     std::FILE *file_ = nullptr;
-    int descriptor_ = -1;  // the temporary's, for fsync
-    int write_error_ = 0;  // the errno of the temporary's first write that failed
+    // The temporary's descriptor, for fsync, and the errno of its first
+    // write that failed.
+    subrf_cli::KeptWriteError kept_;
 };
 
 }  // namespace subrf_accuracy

@@ -36,10 +36,17 @@ bool standard_output_writable(const char *program);
 bool close_standard_output(const char *program);
 
 #ifndef _WIN32
-// A stream that writes to descriptor and closes it at fclose, keeping in
-// *error the errno of its first write that failed (0 while none has); on a
-// platform without such streams, fdopen's, which keeps none.
-std::FILE *stream_keeping_write_error(int descriptor, int *error);
+// The descriptor a stream writes to, and the errno of its first write that
+// failed (0 while none has).
+struct KeptWriteError {
+    int descriptor = -1;
+    int error = 0;
+};
+
+// A stream that writes to kept.descriptor and closes it at fclose, keeping
+// kept.error; kept outlives the stream. On a platform without such
+// streams, fdopen's, which keeps no error.
+std::FILE *stream_keeping_write_error(KeptWriteError &kept);
 #endif
 
 // Decimal or hex-float, rounded once to the nearest float; inf and nan; or

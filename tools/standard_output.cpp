@@ -15,8 +15,11 @@
 namespace subrf_cli {
 namespace {
 
-// The errno of standard output's first write that failed, and its stream.
-int standard_output_error = 0;
+// Standard output's descriptor and the errno of its first write that
+// failed, and its stream.
+#ifndef _WIN32
+KeptWriteError standard_output_kept{STDOUT_FILENO, 0};
+#endif
 std::FILE *standard_output_stream = nullptr;
 
 void report_write_error(const char *program, int error) {
@@ -24,15 +27,10 @@ void report_write_error(const char *program, int error) {
 }
 
 #ifdef __GLIBC__
-struct KeptWriteError {
-    int descriptor;
-    int *error;
-};
-
 // Writes all of data, or keeps why it could not. A short count tells stdio
 // that the write failed.
 ssize_t write_keeping_error(void *cookie, const char *data, std::size_t size) {
-    const auto *kept = static_cast<const KeptWriteError *>(cookie);
+    auto *kept = static_cast<KeptWriteError *>(cookie);
     std::size_t done = 0;
     while (done < size) {
         const ssize_t written = write(kept->descriptor, data + done, size - done);
@@ -41,36 +39,25 @@ ssize_t write_keeping_error(void *cookie, const char *data, std::size_t size) {
         } else if (written != 0 && errno == EINTR) {
             continue;
         } else {
-            if (*kept->error == 0) *kept->error = written == 0 ? EIO : errno;
+            if (kept->error == 0) kept->error = written == 0 ? EIO : errno;
             break;
         }
     }
     return static_cast<ssize_t>(done);
 }
 
-int close_keeping_error(void *cookie) {
-    const auto *kept = static_cast<const KeptWriteError *>(cookie);
-    const int closed = close(kept->descriptor);
-    const int error = errno;
-    delete kept;
-    errno = error;
-    return closed;
-}
+int close_kept_descriptor(void *cookie) { return close(static_cast<const KeptWriteError *>(cookie)->descriptor); }
 #endif
 
 }  // namespace
 
 #ifndef _WIN32
-std::FILE *stream_keeping_write_error(int descriptor, int *error) {
-    *error = 0;
+std::FILE *stream_keeping_write_error(KeptWriteError &kept) {
+    kept.error = 0;
 #ifdef __GLIBC__
-    auto *kept = new KeptWriteError{descriptor, error};
-    const cookie_io_functions_t functions{nullptr, write_keeping_error, nullptr, close_keeping_error};
-    std::FILE *stream = fopencookie(kept, "w", functions);
-    if (stream == nullptr) delete kept;
-    return stream;
+    return fopencookie(&kept, "w", {nullptr, write_keeping_error, nullptr, close_kept_descriptor});
 #else
-    return fdopen(descriptor, "w");
+    return fdopen(kept.descriptor, "w");
 #endif
 }
 #endif
@@ -78,7 +65,7 @@ std::FILE *stream_keeping_write_error(int descriptor, int *error) {
 std::FILE *standard_output() {
 #ifdef __GLIBC__
     if (standard_output_stream == nullptr) {
-        standard_output_stream = stream_keeping_write_error(STDOUT_FILENO, &standard_output_error);
+        standard_output_stream = stream_keeping_write_error(standard_output_kept);
         // Buffered as stdio buffers standard output: by lines on a terminal.
         if (standard_output_stream != nullptr && isatty(STDOUT_FILENO) != 0)
             std::setvbuf(standard_output_stream, nullptr, _IOLBF, BUFSIZ);
@@ -106,7 +93,11 @@ bool close_standard_output(const char *program) {
     std::FILE *out = standard_output();
     errno = 0;
     const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
-    int error = standard_output_error != 0 ? standard_output_error : flushed ? 0 : errno;
+#ifdef _WIN32
+    int error = flushed ? 0 : errno;
+#else
+    int error = standard_output_kept.error != 0 ? standard_output_kept.error : flushed ? 0 : errno;
+#endif
     const bool closed = std::fclose(out) == 0;
     if (!closed && error == 0) error = errno;
     standard_output_stream = nullptr;
