@@ -38,7 +38,8 @@
 // With --out FILE (any mode) the output is written beside FILE and renamed
 // onto it only when whole; a write error exits with 3 and one line, and
 // counts beyond what a run may take (a day of one core; the memory this
-// process may have) are refused with 2.
+// process may have), like a FILE that could not be written, are refused
+// with 2.
 #include "accuracy.h"
 #include "bits.h"
 #include "bounds.h"
@@ -84,7 +85,8 @@ constexpr const char *USAGE =
     "       subrf_accuracy help\n"
     "ROUTINE is redupif, ctansf or cchshf, with or without a leading '_'.\n"
     "--out FILE, with any mode: the output goes to a file beside FILE, renamed\n"
-    "onto FILE only when whole (bounds --out accuracy/bounds.tsv).\n"
+    "onto FILE only when whole (bounds --out accuracy/bounds.tsv); it may be\n"
+    "given once. A first '--' is taken as the end of the options and skipped.\n"
     "At most (a day of one core, and the memory there is): SAMPLES_PER_REGION\n"
     "1000000000, map GRID 45000, switch GRID 30000, pair POINTS 1000000000,\n"
     "STARTS 10000000, THREADS 4096. See subrf_accuracy(1).\n";
@@ -538,25 +540,41 @@ int run(int argc, char **argv, subrf_accuracy::Output &output) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    // --out FILE, wherever it stands, is taken out before the mode's own
-    // arguments are read.
-    std::string target;
-    std::vector<char *> kept{argv[0]};
+// --out FILE, wherever it stands before the first '--', is taken out of
+// the arguments into target before the mode's own are read, and refused
+// there when FILE could not be written: before any work. That '--', the
+// end of the options, is dropped, and what follows it is the mode's
+// whatever it looks like. Returns 0, or the status of a refusal.
+int take_options(int argc, char **argv, std::string &target, std::vector<char *> &kept) {
+    kept.push_back(argv[0]);
+    bool out_given = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) != "--out") {
+        const std::string_view arg(argv[i]);
+        if (arg == "--") {
+            kept.insert(kept.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        if (arg != "--out") {
             kept.push_back(argv[i]);
             continue;
         }
-        if (i + 1 == argc) return refuse("--out needs a FILE after", argv[i]);
-        if (!target.empty()) return refuse("--out is given once; again with", argv[i + 1]);
+        if (out_given) return refuse("repeated option", arg);
+        if (i + 1 == argc) return refuse("--out needs a FILE after", arg);
+        out_given = true;
         target = argv[++i];
         if (target.empty()) return refuse("--out needs a FILE, not", target);
         if (const auto why = subrf_accuracy::unusable_target(target))
             return refuse(("--out: " + *why + ":").c_str(), target);
     }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::string target;
+    std::vector<char *> kept;
+    if (const int refused = take_options(argc, argv, target, kept); refused != 0) return refused;
     subrf_accuracy::Output output(target);
     int status = 0;
     try {

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Where subrf_accuracy writes: standard output, or a file written beside
 // its target and renamed onto it only when whole, so that a full disk or a
-// failed run leaves the target as it was.
+// failed run leaves the target as it was. That file, TARGET.partial-PID,
+// is removed on SIGINT, SIGTERM and SIGHUP too; one that a run killed
+// outright left behind is removed by the next run that writes the target.
 #ifndef SUBRF_ACCURACY_OUTPUT_H
 #define SUBRF_ACCURACY_OUTPUT_H
+
+#include "cli.h"
 
 #include <cstdio>
 #include <optional>
@@ -25,7 +29,8 @@ public:
 
     // Opens the output before the work: a closed standard output, or a
     // directory that takes no file, fails now rather than after hours.
-    // On failure, one line on standard error.
+    // Removes the target's stale temporaries first. On failure, one line on
+    // standard error.
     bool open();
     std::FILE *file() const { return file_; }
 
@@ -37,10 +42,20 @@ public:
 
 private:
     bool fail(const std::string &what, int error);
+    // Closes the temporary's stream, if open.
+    void close_file();
+    // Removes the temporary, if made.
+    void remove_temporary();
+    // Flushes, syncs and closes the temporary: 0, or the errno of the
+    // first write, flush, sync or close that failed.
+    int close_written();
 
     std::string target_;
     std::string temporary_;
     std::FILE *file_ = nullptr;
+    // The temporary's descriptor, for fsync, and the errno of its first
+    // write that failed.
+    subrf_cli::KeptWriteError kept_;
 };
 
 }  // namespace subrf_accuracy

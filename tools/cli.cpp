@@ -7,6 +7,7 @@
 
 #include <subrf.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -45,7 +46,9 @@ constexpr const char *USAGE =
     "numbers: decimal (3, -1e10, inf, nan), hex-float (0x1.921fb6p+1), or the\n"
     "bits of a float as 'bits:' and up to 8 hex digits (bits:40490FDB).\n"
     "Decimal and hex-float round to the nearest float; a finite value beyond\n"
-    "the float range is refused.\n";
+    "the float range is refused. A negative number is a number; a first '--'\n"
+    "is taken as the end of the options and skipped (subrf redupif -- -3).\n"
+    "Each option of check may be given once.\n";
 
 struct Streams {
     std::FILE *out;
@@ -197,14 +200,24 @@ std::optional<std::uint32_t> parse_count(const char *text, unsigned long max) {
 
 Outcome check_request(const Streams &io, int count, char **args) {
     CheckRequest request;
+    // Each option once: a second one would silently override the first.
+    std::vector<std::string_view> given;
     for (int i = 0; i < count; ++i) {
         const std::string_view arg(args[i]);
+        // The end of the options; check takes nothing after them.
+        if (arg == "--") {
+            if (i + 1 < count) return {usage_error(io, "check: extra argument", args[i + 1]), {}};
+            break;
+        }
+        if (arg != "--stride" && arg != "--array-stride" && arg != "--threads" && arg != "--json")
+            return {usage_error(io, "check: unknown argument", arg), {}};
+        if (std::find(given.begin(), given.end(), arg) != given.end())
+            return {usage_error(io, "check: repeated option", arg), {}};
+        given.push_back(arg);
         if (arg == "--json") {
             request.json = true;
             continue;
         }
-        if (arg != "--stride" && arg != "--array-stride" && arg != "--threads")
-            return {usage_error(io, "check: unknown argument", arg), {}};
         if (i + 1 == count) return {usage_error(io, "check: a number must follow", arg), {}};
         const char *text = args[++i];
         if (arg == "--stride" || arg == "--array-stride") {
@@ -232,17 +245,18 @@ Outcome check_request(const Streams &io, int count, char **args) {
     return {EXIT_SUCCESS, request};
 }
 
-}  // namespace
-
-bool close_standard_output(const char *program) {
-    errno = 0;
-    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    const int flush_errno = errno;
-    if (std::fclose(stdout) == 0 && written) return true;
-    const int error = flush_errno != 0 ? flush_errno : errno;
-    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(error != 0 ? error : EIO));
-    return false;
+// The numbers of a command that takes nothing else: its first '--', the
+// end of the options as other tools take it, is dropped. A number that
+// starts with '-' is a number on either side of it.
+std::vector<char *> numbers_of(int count, char **args) {
+    std::vector<char *> numbers(args, args + count);
+    const auto end_of_options =
+        std::find_if(numbers.begin(), numbers.end(), [](const char *arg) { return std::string_view(arg) == "--"; });
+    if (end_of_options != numbers.end()) numbers.erase(end_of_options);
+    return numbers;
 }
+
+}  // namespace
 
 Outcome run(int argc, char **argv, std::FILE *out, std::FILE *err) {
     const Streams io{out, err};
@@ -251,9 +265,13 @@ Outcome run(int argc, char **argv, std::FILE *out, std::FILE *err) {
     const int count = argc - 2;
     char **args = argv + 2;
     if (command == "check") return check_request(io, count, args);
-    if (command == "redupif") return {run_redupif(io, count, args), {}};
-    if (command == "ctansf") return {run_ctansf(io, count, args), {}};
-    if (command == "cchshf") return {run_cchshf(io, count, args), {}};
+    if (command == "redupif" || command == "ctansf" || command == "cchshf") {
+        std::vector<char *> numbers = numbers_of(count, args);
+        const int n = static_cast<int>(numbers.size());
+        if (command == "redupif") return {run_redupif(io, n, numbers.data()), {}};
+        if (command == "ctansf") return {run_ctansf(io, n, numbers.data()), {}};
+        return {run_cchshf(io, n, numbers.data()), {}};
+    }
     if (command == "version" || command == "--version") {
         if (count != 0) return {usage_error(io, "version takes no arguments; extra argument", args[0]), {}};
         std::fprintf(out, "subrf %d.%d.%d\n", SUBRF_VERSION_MAJOR, SUBRF_VERSION_MINOR,

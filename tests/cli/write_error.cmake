@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
-# A tool's output cannot be written: to /dev/full, or to a closed
-# standard output. It must say so and exit with 3, whatever the command:
-#   cmake -DTOOL=... -DARGS=a|b -DHOW=full|closed [-DNAME=subrf_accuracy]
+# A tool's output cannot be written: to /dev/full, to a closed standard
+# output, or to one open for reading only. It must say so, with the error
+# the system gave for the write that failed, and exit with 3, whatever the
+# command:
+#   cmake -DTOOL=... -DARGS=a|b -DHOW=full|closed|readonly [-DNAME=subrf_accuracy]
 #     [-DEXIT=2 -DSTDERR=regex] -P write_error.cmake
 # EXIT and STDERR stand for another outcome: a refused command line exits
 # with 2 and its own line however standard output is.
@@ -11,14 +13,24 @@ if(NOT DEFINED NAME)
 endif()
 if(NOT DEFINED EXIT)
   set(EXIT 3)
-  set(STDERR "^${NAME}: write error: [^\n]+\n$")
+  # ENOSPC and EBADF as the C library words them.
+  if(HOW STREQUAL "full")
+    set(STDERR "^${NAME}: write error: No space left on device\n$")
+  else()
+    set(STDERR "^${NAME}: write error: Bad file descriptor\n$")
+  endif()
 endif()
 if(HOW STREQUAL "full")
   execute_process(COMMAND ${TOOL} ${args} OUTPUT_FILE /dev/full
     RESULT_VARIABLE status ERROR_VARIABLE err)
 else()
   list(JOIN args " " joined)
-  execute_process(COMMAND sh -c "exec \"$0\" ${joined} >&-" ${TOOL}
+  if(HOW STREQUAL "readonly")
+    set(redirection "1</dev/null")
+  else()
+    set(redirection ">&-")
+  endif()
+  execute_process(COMMAND sh -c "exec \"$0\" ${joined} ${redirection}" ${TOOL}
     RESULT_VARIABLE status ERROR_VARIABLE err)
 endif()
 message("exit ${status}\nstderr:\n${err}")

@@ -2,7 +2,8 @@
 # 'subrf_accuracy MODE --out FILE': the file is written beside FILE and
 # renamed onto it only when whole. A write that fails half-way (a file
 # size limit stands in for a full disk) exits 3 with one line naming the
-# file, and leaves FILE as it was and nothing beside it.
+# file and the error of the write that failed (EFBIG), and leaves FILE as
+# it was and nothing beside it.
 #   cmake -DTOOL=... -DDIR=scratch -P accuracy_out.cmake
 file(REMOVE_RECURSE "${DIR}")
 file(MAKE_DIRECTORY "${DIR}")
@@ -34,7 +35,7 @@ execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 4 && exec \"$0\" map 40 1
   RESULT_VARIABLE status ERROR_VARIABLE err)
 message("cut short: exit ${status}, stderr: ${err}")
 file(READ "${target}" written)
-if(NOT status EQUAL 3 OR NOT err MATCHES "^subrf_accuracy: write error: [^\n]*table\\.md: [^\n]+\n$")
+if(NOT status EQUAL 3 OR NOT err MATCHES "^subrf_accuracy: write error: [^\n]*table\\.md: File too large\n$")
   message(FATAL_ERROR "a write cut short exits ${status} and says '${err}'")
 endif()
 if(NOT written STREQUAL "old\n")
