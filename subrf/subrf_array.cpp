@@ -854,46 +854,65 @@ bool pair_lanes_fused() { return subrf_internal::exp_path_taken() == subrf_inter
 
 namespace {
 
-// The pair's array kernel the process takes now, with its name: the entry
-// point calls it and the check reads the name from the same choice, so
-// that a sweep that says which exponential it ran on also says which
-// lanes ran it. A build on the platform's expf, coshf and sinhf takes the
-// loop of the scalar routine on every path: its results are the
-// platform's.
-using PairArray = void (*)(std::size_t, const float *, float *, float *);
-struct PairLanes {
-    PairArray run;
-    const char *name;
+// The pair's array kernel the process takes now: the entry point calls
+// it, and the check reads its name from the same choice, so that a sweep
+// that says which exponential it ran on also says which lanes ran it. A
+// build on the platform's expf, coshf and sinhf takes the loop of the
+// scalar routine on every path: its results are the platform's.
+enum PairKernel {
+    PAIR_SCALAR_LOOP,
+    PAIR_SSE2,
+    PAIR_AVX2,
+    PAIR_AVX2_FUSED,
+    PAIR_AVX512,
+    PAIR_AVX512_FUSED,
+    PAIR_NEON_FUSED,
+};
+constexpr const char *PAIR_KERNEL_NAMES[] = {
+    "the scalar routine's loop",
+    "sse2 lanes",
+    "avx2 lanes on separate operations",
+    "avx2 lanes on fused multiply-adds",
+    "avx512 lanes on separate operations",
+    "avx512 lanes on fused multiply-adds",
+    "neon lanes on fused multiply-adds",
 };
 
-PairLanes pair_lanes() {
+PairKernel pair_kernel() {
 #if !SUBRF_HOST_LIBM
     switch (path_in_use()) {
 #if SUBRF_ARRAY_X86_64
-    case SSE2: return {sse2::cchshf_array, "sse2 lanes"};
-    case AVX2:
-        if (pair_lanes_fused()) return {avx2::fused::cchshf_array, "avx2 lanes on fused multiply-adds"};
-        return {avx2::cchshf_array, "avx2 lanes on separate operations"};
-    case AVX512:
-        if (pair_lanes_fused()) return {avx512::fused::cchshf_array, "avx512 lanes on fused multiply-adds"};
-        return {avx512::cchshf_array, "avx512 lanes on separate operations"};
+    case SSE2: return PAIR_SSE2;
+    case AVX2: return pair_lanes_fused() ? PAIR_AVX2_FUSED : PAIR_AVX2;
+    case AVX512: return pair_lanes_fused() ? PAIR_AVX512_FUSED : PAIR_AVX512;
 #elif SUBRF_ARRAY_NEON
-    case NEON: return {neon::fused::cchshf_array_fused, "neon lanes on fused multiply-adds"};
+    case NEON: return PAIR_NEON_FUSED;
 #endif
     default: break;
     }
 #endif
-    return {cchshf_scalar_loop, "the scalar routine's loop"};
+    return PAIR_SCALAR_LOOP;
 }
 
 }  // namespace
 
 extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
-    pair_lanes().run(n, x, cosh_x, sinh_x);
+    switch (pair_kernel()) {
+#if SUBRF_ARRAY_X86_64 && !SUBRF_HOST_LIBM
+    case PAIR_SSE2: return sse2::cchshf_array(n, x, cosh_x, sinh_x);
+    case PAIR_AVX2: return avx2::cchshf_array(n, x, cosh_x, sinh_x);
+    case PAIR_AVX2_FUSED: return avx2::fused::cchshf_array(n, x, cosh_x, sinh_x);
+    case PAIR_AVX512: return avx512::cchshf_array(n, x, cosh_x, sinh_x);
+    case PAIR_AVX512_FUSED: return avx512::fused::cchshf_array(n, x, cosh_x, sinh_x);
+#elif SUBRF_ARRAY_NEON && !SUBRF_HOST_LIBM
+    case PAIR_NEON_FUSED: return neon::fused::cchshf_array_fused(n, x, cosh_x, sinh_x);
+#endif
+    default: return cchshf_scalar_loop(n, x, cosh_x, sinh_x);
+    }
 }
 
 namespace subrf_internal {
-const char *pair_lanes_taken() { return pair_lanes().name; }
+const char *pair_lanes_taken() { return PAIR_KERNEL_NAMES[pair_kernel()]; }
 }  // namespace subrf_internal
 
 namespace {
