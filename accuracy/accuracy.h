@@ -7,6 +7,7 @@
 #include "sweep.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,10 +121,31 @@ struct SearchBudget {
     std::uint32_t above_power_every = 1 << 14;
     std::uint32_t a_above_powers = 1 << 20;
     // The line is one-dimensional: with a stride of 1 every float of a is
-    // tried ("every float"); a larger stride tries every stride-th.
+    // tried ("every float"); a larger stride tries every stride-th; 0
+    // leaves the lines out (the half budget's search, beside every float).
     std::uint32_t line_stride = 1;
+    // The edges of the binades: every stride-th float of a from 0.25 to the
+    // reach (near the poles, of their neighbourhoods), and every
+    // small-stride-th from EDGE_SMALL_A up to 0.25, each with every b of the
+    // region whose true value lies within a few ulps of a power of two.
+    std::uint32_t edge_a_stride = 1;
+    std::uint32_t edge_small_a_stride = 8;
+    // Every b of a band at this many a spread over the reduced |x| beyond
+    // pi/2, and the worst b of every scan against every stride-th a beyond
+    // pi/2 of the region's parity.
+    std::uint32_t spread_far_a = 16;
+    std::uint32_t worst_b_against_pool = 64;
+    std::uint32_t pool_stride = 1;
     std::uint64_t seed = 0x5EED'7A45;
+    // The same search with half of every count and twice every stride,
+    // the lines left out where every float of them is tried: what it finds
+    // beside the full budget's shows whether a region's figure still rises
+    // with the budget.
+    SearchBudget halved() const;
 };
+// Below this a, x = 2a is so small that its square barely reaches the
+// sum's last bits: sampled by the edges' small stride, not taken every one.
+constexpr float EDGE_SMALL_A = 0x1p-10f;
 struct SearchRegion {
     std::string region;
     std::string against;
@@ -134,6 +156,9 @@ struct SearchRegion {
     std::uint32_t worst_re = 0;
     std::uint32_t worst_im = 0;
     std::uint64_t evaluations = 0;
+    // The same region searched with half the budget (SearchBudget::halved),
+    // where it is searched (not where every float is tried).
+    std::optional<double> half_budget_ulps;
     bool every_float = false;  // the line, every float of a tried
     // The end of every climb: the worst point each refined start led to.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> best_points;
@@ -149,6 +174,18 @@ std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned thr
 // sought next to the powers of two. The worst point, measured in MPFR.
 enum class FarPoleA { largest_reduction_error, drawn };
 SearchRegion search_far_poles_alone(FarPoleA which, std::uint32_t stride, std::uint64_t seed);
+
+// The edges of the binades at one a of a searched region (by name): the
+// worst b of the region whose true value lies within the window of a power
+// of two, with its error (screened; negative where no b of the region is
+// there). ctansf_at_edge tells whether a + bi lies in some power's window,
+// within the floats of b the edges walk from the b at the power.
+struct EdgePoint {
+    std::uint32_t im = 0;
+    double error = -1.0;
+};
+EdgePoint ctansf_edges_at(const std::string &region, float a);
+bool ctansf_at_edge(float a, float b);
 
 // The inputs of _ctansf without a bound.
 inline const std::string BEYOND_REACH_REGION = "beyond the reduction, |2a| > 2^24 (no accuracy)";

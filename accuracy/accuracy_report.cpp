@@ -176,9 +176,10 @@ std::optional<std::vector<subrf_accuracy::BoundRow>> committed_bounds() {
 
 void print_bounds(std::FILE *out, const subrf_accuracy::SearchBudget &budget, unsigned threads) {
     const auto start = std::chrono::steady_clock::now();
-    const auto rows = subrf_accuracy::measure_bounds(budget, threads, progress_stream());
+    double half_seconds = 0.0;
+    const auto rows = subrf_accuracy::measure_bounds(budget, threads, progress_stream(), &half_seconds);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char timing[1024];
+    char timing[2048];
     std::snprintf(timing, sizeof timing,
                   "Measured in %.0f s on %u threads; the search: %llu starts a region and a quarter as many "
                   "beyond pi/2, %u floats of b scanned a band and %u at the farthest a, %u b next to powers of "
@@ -187,12 +188,19 @@ void print_bounds(std::FILE *out, const subrf_accuracy::SearchBudget &budget, un
                   "power of two and %u more up to a sixteenth above below |b| = 0.5 and near the poles, %u a "
                   "against each of the scan's worst b, the worst b at %u far poles, near the poles beyond the first the "
                   "a whose reduction errs by at least 0.4 of a float of x at a stride of %u, sweeps of %u floats of a and "
-                  "%u of b each side, each part from a stream of its own, seed 0x%llX; the lines: every float of a.",
+                  "%u of b each side, each part from a stream of its own, seed 0x%llX; the edges of the binades: every "
+                  "float of a from 0.25 up at a stride of %u (near the poles, of their neighbourhoods) and at a stride "
+                  "of %u from 2^-10, each with every b whose value lies within 12 ulps below or 2 above a power of two; "
+                  "every b of a band at %u a spread beyond pi/2, and %u of the scans' worst b against every a beyond pi/2 "
+                  "at a stride of %u; half_budget_ulps: the same search with half of every count and twice every "
+                  "stride (%.0f s of the time); the lines: every float of a.",
                   seconds, subrf_conformance::sweep_threads(threads), static_cast<unsigned long long>(budget.starts),
                   budget.b_scan_points, budget.b_scan_every, budget.b_targeted, budget.a_targeted,
                   budget.first_period_stride, budget.above_power_every, budget.a_above_powers,
                   budget.a_against_worst_b, budget.poles_per_worst_b, budget.far_pole_stride, budget.a_sweep_half_width,
-                  budget.b_sweep_half_width, static_cast<unsigned long long>(budget.seed));
+                  budget.b_sweep_half_width, static_cast<unsigned long long>(budget.seed), budget.edge_a_stride,
+                  budget.edge_small_a_stride, budget.spread_far_a, budget.worst_b_against_pool, budget.pool_stride,
+                  half_seconds);
     subrf_accuracy::write_bounds(
         out,
         {"SPDX-License-Identifier: MIT",
@@ -365,9 +373,11 @@ constexpr unsigned long MAX_SAMPLES = 1'000'000'000;   // 22 regions at 3.6 us a
 constexpr unsigned long MAX_MAP_GRID = 45'000;         // 41 us a point: 2.0e9 points, 23 CPU hours
 constexpr unsigned long MAX_SWITCH_GRID = 30'000;      // 75 us a point (five tangents): 9e8 points, 19 CPU hours
 constexpr unsigned long MAX_PAIR_POINTS = 1'000'000'000;  // 2 x 17.5 us a point: 9.7 CPU hours
-// 'bounds' with the default 10^6 starts took 2,745 CPU seconds in all (915
-// s on 3 threads); ten times as many starts stay within 7.6 CPU hours even
-// were all of it the starts'.
+// 'bounds' with the default 10^6 starts took some 12,200 CPU seconds in
+// all (2033 s on 6 threads), the starts a few of them: each is one
+// evaluation, 10^6 a region twice over (the half budget and the full) in
+// 63 regions, so that ten times as many add about 10^9 evaluations, well
+// under a CPU hour.
 constexpr unsigned long MAX_STARTS = 10'000'000;
 constexpr unsigned long MAX_THREADS = 4096;
 // Besides the points: the program, MPFR's caches, each thread's stack.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <cstdlib>
@@ -17,8 +18,8 @@ namespace subrf_accuracy {
 namespace {
 
 constexpr const char *COLUMNS =
-    "routine\tregion\tagainst\tmethod\tbound_ulps\tre\tim\tcount\tnot_correctly_rounded\tbeyond_half_pi\tb_lo\tb_hi\treduced_max\tproven_ulps";
-constexpr std::size_t COLUMN_COUNT = 14;
+    "routine\tregion\tagainst\tmethod\tbound_ulps\tre\tim\tcount\tnot_correctly_rounded\tbeyond_half_pi\tb_lo\tb_hi\treduced_max\tproven_ulps\thalf_budget_ulps";
+constexpr std::size_t COLUMN_COUNT = 15;
 constexpr const char *EMPTY = "-";
 
 std::string text_of(const char *format, auto... values) {
@@ -101,14 +102,24 @@ const BoundRow *largest(const std::vector<BoundRow> &rows, auto accept) {
 
 }  // namespace
 
-std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned threads, std::FILE *progress) {
+std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned threads, std::FILE *progress,
+                                     double *half_seconds) {
     using subrf_conformance::clear_progress_bar;
     using subrf_conformance::progress_bar;
     std::vector<BoundRow> rows;
     const auto every_float = exhaustive_one_argument(threads, progress_bar(progress, "every float"));
     clear_progress_bar(progress);
-    const auto searched = search_ctansf(budget, threads, progress_bar(progress, "_ctansf search"));
+    // Half the budget first: beside the full one's figure, it shows where a
+    // figure still rises with the budget.
+    const auto half_start = std::chrono::steady_clock::now();
+    const auto half = search_ctansf(budget.halved(), threads, progress_bar(progress, "_ctansf, half the budget"));
     clear_progress_bar(progress);
+    if (half_seconds != nullptr)
+        *half_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - half_start).count();
+    auto searched = search_ctansf(budget, threads, progress_bar(progress, "_ctansf search"));
+    clear_progress_bar(progress);
+    for (std::size_t i = 0; i < searched.size(); ++i)
+        if (!searched[i].every_float) searched[i].half_budget_ulps = half[i].worst_ulps;
     for (const ExhaustiveRegion &e : every_float) {
         BoundRow r;
         r.routine = e.routine;
@@ -134,6 +145,7 @@ std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned thread
         r.re = s.worst_re;
         r.im = s.worst_im;
         r.count = s.evaluations;
+        r.half_budget_ulps = s.half_budget_ulps;
         if (s.band) {
             r.b_lo = s.b_lo;
             r.b_hi = s.b_hi;
@@ -169,14 +181,14 @@ void write_bounds(std::FILE *out, const std::vector<std::string> &comments, cons
     auto edge = [](double e) { return text_of("%.9g", e); };
     auto upper = [](double u) { return rounded_up(u, 6); };
     for (const BoundRow &r : rows) {
-        std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", r.routine.c_str(),
+        std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", r.routine.c_str(),
                      r.region.c_str(),
                      r.against.c_str(), r.method.c_str(), optional_text(r.bound_ulps, ulps).c_str(),
                      optional_text(r.re, bits).c_str(), optional_text(r.im, bits).c_str(), count(r.count).c_str(),
                      optional_text(r.not_correctly_rounded, count).c_str(),
                      optional_text(r.beyond_half_pi, count).c_str(), optional_text(r.b_lo, edge).c_str(),
                      optional_text(r.b_hi, edge).c_str(), optional_text(r.reduced_max, edge).c_str(),
-                     optional_text(r.proven_ulps, upper).c_str());
+                     optional_text(r.proven_ulps, upper).c_str(), optional_text(r.half_budget_ulps, ulps).c_str());
     }
 }
 
@@ -216,7 +228,8 @@ std::optional<std::vector<BoundRow>> read_bounds(const std::string &path, std::s
             !parse_optional(f[8], &r.not_correctly_rounded, parse_count) ||
             !parse_optional(f[9], &r.beyond_half_pi, parse_count) || !parse_optional(f[10], &r.b_lo, parse_double) ||
             !parse_optional(f[11], &r.b_hi, parse_double) || !parse_optional(f[12], &r.reduced_max, parse_double) ||
-            !parse_optional(f[13], &r.proven_ulps, parse_double))
+            !parse_optional(f[13], &r.proven_ulps, parse_double) ||
+            !parse_optional(f[14], &r.half_budget_ulps, parse_double))
             return fail("a field does not parse");
         rows.push_back(r);
     }

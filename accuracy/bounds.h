@@ -35,13 +35,18 @@ struct BoundRow {
     std::optional<double> reduced_max;
     // _ctansf: the bound the error analysis proves for the region.
     std::optional<double> proven_ulps;
+    // _ctansf's searched regions: the largest error the search found with
+    // half its budget, beside bound_ulps with all of it.
+    std::optional<double> half_budget_ulps;
 };
 
 // Every float of _redupif and _cchshf, the search of _ctansf, and the rows
 // of _ctansf's inputs without a bound; a bar for each of the two parts on
 // `progress`, if given.
+// The search runs twice, with half the budget and with all of it; the
+// seconds of the first go to half_seconds, if given.
 std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned threads,
-                                     std::FILE *progress = nullptr);
+                                     std::FILE *progress = nullptr, double *half_seconds = nullptr);
 
 // The file: comment lines (each starting "# "), a line of column names,
 // then one tab-separated row a region.

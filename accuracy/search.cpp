@@ -16,7 +16,12 @@
 // in ulps of each argument while the error grows, sweeps of every float of
 // b and then of a around the worst point with the other held, again while
 // they find worse, and the local search once more; from the worst next to
-// powers of two, the local search alone. Each part draws from a stream of
+// powers of two, the local search alone. And the edges of the binades, the
+// same in every region: for every float of a from 0.25 to the reach (near
+// the poles, of their neighbourhoods) and every 8th from 2^-10 to 0.25,
+// every b whose true value lies within a few ulps of a power of two; in a
+// band, every b at a few a spread beyond pi/2, and the scans' worst b
+// against every a beyond pi/2. Each part draws from a stream of
 // its own and keeps its own worst points, so that no part's budget changes
 // what another finds. The error is the README's: ulps of the float spacing
 // at the true value of the function the series stands for at the float
@@ -471,6 +476,133 @@ Point b_below_powers_of_two(const TangentRegion &r, float a, std::uint64_t *eval
     return best;
 }
 
+// The edges of the binades, for every a alike: where the true value lies
+// just below a power of two, the floats' spacing there is half that above,
+// while the sum's last terms and roundings may already fall above it (a
+// result of 16.0000038 for a value just below 16), and every error counts
+// double; just above it, the spacing is the coarser. For this a, every b
+// of the region whose value lies from EDGE_BELOW ulps below each power the
+// region reaches to EDGE_ABOVE ulps (of the binade above) above it: the
+// value is 2 sinh^2 b + 2 sin^2 (t/2), increasing in b, so that those b
+// are the floats around the b at the power, walked out to the window's
+// ends. A window is cut at EDGE_MOST floats each side, which only the
+// smallest b reach (where a float of b barely moves the value).
+constexpr double EDGE_BELOW = 12.0;  // ulps of the binade below the power
+constexpr double EDGE_ABOVE = 2.0;   // ulps of the binade above it
+constexpr int EDGE_MOST = 256;
+
+Point b_at_edges(const TangentRegion &r, float a, std::uint64_t *evaluations) {
+    Point best{a, 0.0f, -1.0};
+    const float x0 = std::fabs(a + a);
+    const Sum t = minus_multiple_of_pi(x0, multiple_of(x0));
+    const double half_t = 0.5 * t.hi;
+    const double s = std::sin(half_t) + std::cos(half_t) * (0.5 * t.lo);
+    const double from_x = 2.0 * (s * s);  // 1 - cos x*
+    auto value = [&](float b) {
+        const double h = std::sinh(static_cast<double>(b));
+        return 2.0 * (h * h) + from_x;
+    };
+    const double b_lo = r.kind == Kind::band ? r.b_lo : 0.0;
+    const double b_hi = r.kind == Kind::band ? r.b_hi : POLE_B;
+    const double lowest = value(static_cast<float>(b_lo)), highest = value(static_cast<float>(b_hi));
+    if (!(highest > 0.0)) return best;
+    auto try_b = [&](float b) {
+        Point p;
+        if (!step(r, {a, b, 0.0}, 0, 0, &p)) return;
+        p.error = screened_error(p.a, p.b);
+        ++*evaluations;
+        if (p.error > best.error) best = p;
+    };
+    const auto lo_b = static_cast<float>(b_lo), hi_b = static_cast<float>(b_hi);
+    // The powers whose window meets the region's values: the one at or
+    // below the lowest (its window above) to the one above the highest
+    // (its window below).
+    for (int k = std::max(-126, std::ilogb(std::max(lowest, 0x1p-126))); k <= std::ilogb(highest) + 1; ++k) {
+        const double power = std::ldexp(1.0, k);
+        if (power <= from_x) continue;
+        const double h = std::sqrt(0.5 * (power - from_x));  // sinh b at the power
+        const auto at = static_cast<float>(std::asinh(h));
+        const double low_end = power - EDGE_BELOW * std::ldexp(power, -25);
+        const double high_end = power + EDGE_ABOVE * std::ldexp(power, -23);
+        // Down from the b at the power (or the region's top) while the
+        // value stays in the window, then up from the float above it.
+        float b = std::min(at, hi_b);
+        for (int i = 0; i < EDGE_MOST && b > 0.0f && b >= lo_b && value(b) >= low_end; ++i) {
+            try_b(b);
+            b = std::nextafter(b, 0.0f);
+        }
+        b = std::max(std::nextafter(at, 8.0f), lo_b);
+        for (int i = 0; i < EDGE_MOST && b <= hi_b && value(b) <= high_end; ++i) {
+            try_b(b);
+            b = std::nextafter(b, 8.0f);
+        }
+    }
+    return best;
+}
+
+// The a the edges take for a region: every stride-th float of the reach
+// from 0.25 up (near the poles, of the poles' neighbourhoods), and every
+// small-stride-th from EDGE_SMALL_A to 0.25, each of the region's parity;
+// f is called with each.
+template <typename F>
+void for_each_edge_a(const TangentRegion &r, const SearchBudget &budget, F &&f) {
+    const std::uint32_t stride = std::max(budget.edge_a_stride, 1u);
+    const std::uint32_t small_stride = std::max(budget.edge_small_a_stride, 1u);
+    if (r.kind == Kind::pole) {
+        std::uint64_t seen = 0;
+        for (std::uint32_t k = r.k_lo; k <= r.k_hi; ++k) {
+            const double pole = (k + 0.5) * PI;
+            const auto lo = std::bit_cast<std::uint32_t>(static_cast<float>(pole - POLE_HALF_WIDTH));
+            const auto hi = std::bit_cast<std::uint32_t>(static_cast<float>(pole + POLE_HALF_WIDTH));
+            // A float beyond each end: the region's own test decides. The
+            // stride runs on over the poles, so that a stride larger than
+            // a pole's floats still visits some.
+            for (std::uint32_t bits = lo - 1; bits <= hi + 1; ++bits) {
+                if (seen++ % stride != 0) continue;
+                const float a = std::bit_cast<float>(bits);
+                if (contains(r, a, 0.0f)) f(a);
+            }
+        }
+        return;
+    }
+    // In 64 bits, so that no stride wraps the count round.
+    const std::uint64_t quarter = std::bit_cast<std::uint32_t>(0.25f);
+    for (std::uint64_t bits = std::bit_cast<std::uint32_t>(EDGE_SMALL_A); bits < quarter; bits += small_stride) {
+        const float a = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        if (odd_multiple(a) == r.odd) f(a);
+    }
+    for (std::uint64_t bits = quarter; bits <= std::bit_cast<std::uint32_t>(REDUCTION_REACH); bits += stride) {
+        const float a = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        if (odd_multiple(a) == r.odd) f(a);
+    }
+}
+
+// a beyond pi/2 of the region's parity whose reduced |x| spreads evenly
+// from the largest down to pi/2, for the scan of every b.
+std::vector<float> spread_far_a(const TangentRegion &r, std::uint32_t count) {
+    std::vector<float> of_parity;
+    for (float a : beyond_half_pi_pool())
+        if (odd_multiple(a) == r.odd) of_parity.push_back(a);
+    std::vector<float> out;
+    for (std::uint32_t i = 0; i < count && !of_parity.empty(); ++i)
+        out.push_back(of_parity[std::min<std::size_t>(of_parity.size() - 1, i * of_parity.size() / count)]);
+    return out;
+}
+
+// A b against every stride-th a beyond pi/2 of the region's parity.
+Point against_pool(const TangentRegion &r, float b, std::uint32_t stride, std::uint64_t *evaluations) {
+    Point best{0.0f, b, -1.0};
+    const auto &pool = beyond_half_pi_pool();
+    for (std::size_t i = 0; i < pool.size(); i += std::max(stride, 1u)) {
+        Point p{pool[i], b, 0.0};
+        if (odd_multiple(p.a) != r.odd || !contains(r, p.a, p.b)) continue;
+        p.error = screened_error(p.a, p.b);
+        ++*evaluations;
+        if (p.error > best.error) best = p;
+    }
+    return best;
+}
+
 // A b that is bad for the few a it was scanned with, against many more:
 // in a band every a beyond pi/2, and drawn ones.
 Point against_many_a(const TangentRegion &r, float b, const SearchBudget &budget, std::mt19937_64 &g,
@@ -597,6 +729,9 @@ constexpr std::size_t REFINED_FAR_SCANNED = 4;
 // The distinct b of the worst points next to powers of two that are tried
 // at many far poles.
 constexpr std::size_t FAR_POLE_B = 4;
+// Of the edges' worst points and the pool's, this many each refined in
+// full; the others are climbed from.
+constexpr std::size_t EDGES_REFINED = 2;
 
 Point refine(const TangentRegion &r, Point p, const SearchBudget &budget, std::uint64_t *evaluations) {
     p = climb(r, p, evaluations);
@@ -612,6 +747,14 @@ Point refine(const TangentRegion &r, Point p, const SearchBudget &budget, std::u
 SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchBudget &budget) {
     std::mt19937_64 g = stream(budget, index, STARTS_STREAM);
     std::uint64_t evaluations = 0;
+    if (r.kind == Kind::line && budget.line_stride == 0) {
+        // Left out: the half budget's search does not try every float again.
+        SearchRegion out;
+        out.region = r.name;
+        out.against = r.odd ? "cos 2a + cosh 2b" : "cosh 2b - cos 2a";
+        out.every_float = true;
+        return out;
+    }
     if (r.kind == Kind::line) {
         std::vector<Point> kept;
         const Point best = sweep_line(r, std::max(budget.line_stride, 1u), &evaluations, &kept);
@@ -649,6 +792,8 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     std::vector<Point> far_poles;     // the worst b at many poles
     std::vector<Point> large_reduction_error;  // the far poles' a whose reduction errs most
     std::vector<Point> far_starts;
+    std::vector<Point> edges;   // every a, its b at the edges of the binades
+    std::vector<Point> pooled;  // the scans' worst b against every a beyond pi/2
     if (r.kind != Kind::line) {
         std::vector<float> held;
         for (std::size_t i = 0; i < std::min(worst_starts.size(), SCAN_HELD_A); ++i) held.push_back(worst_starts[i].a);
@@ -761,6 +906,30 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
                 if (t.error >= 0.0) keep_if_among_worst(far_poles, t, TARGETED_CLIMBS);
             }
         }
+        // The edges of the binades, at every a the edges take.
+        for_each_edge_a(r, budget, [&](float a) {
+            const Point t = b_at_edges(r, a, &evaluations);
+            if (t.error >= 0.0) keep_if_among_worst(edges, t, TARGETED_CLIMBS);
+        });
+        // In a band, every b at a spread beyond pi/2 (whose x powers are
+        // largest, where the worst far from the edges sit), and the worst
+        // b of the three scans, taken from each in turn, against every a
+        // beyond pi/2.
+        if (band) {
+            const std::vector<Point> scanned_spread =
+                scan_b(r, spread_far_a(r, budget.spread_far_a), budget.b_scan_every, &evaluations);
+            std::vector<float> worst_b;
+            const std::vector<Point> *scans[] = {&scanned_spread, &scanned_far, &scanned};
+            for (std::size_t i = 0; i < SCANNED_B && worst_b.size() < budget.worst_b_against_pool; ++i)
+                for (const std::vector<Point> *points : scans)
+                    if (i < points->size() && worst_b.size() < budget.worst_b_against_pool &&
+                        std::find(worst_b.begin(), worst_b.end(), (*points)[i].b) == worst_b.end())
+                        worst_b.push_back((*points)[i].b);
+            for (float b : worst_b) {
+                const Point t = against_pool(r, b, budget.pool_stride, &evaluations);
+                if (t.error >= 0.0) keep_if_among_worst(pooled, t, TARGETED_CLIMBS);
+            }
+        }
         for (std::size_t i = 0; i < std::min(scanned.size(), REFINED_STARTS); ++i) worst_starts.push_back(scanned[i]);
         for (std::size_t i = 0; i < std::min(scanned_far.size(), REFINED_FAR_SCANNED); ++i)
             far_starts.push_back(scanned_far[i]);
@@ -772,6 +941,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     refined.insert(refined.end(), far_starts.begin(), far_starts.end());
     refined.insert(refined.end(), against.begin(), against.end());
     std::vector<Point> climbed;
+    std::vector<Point> refined_late;
     for (const std::vector<Point> *points : {&targeted, &targeted_b, &first_period, &above_powers, &above_powers_wide,
                                              &far_poles, &large_reduction_error})
         for (std::size_t i = 0; i < points->size(); ++i)
@@ -779,6 +949,15 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     Point best;
     std::vector<Point> found;
     for (const Point &start : refined) {
+        const Point p = refine(r, start, budget, &evaluations);
+        found.push_back(p);
+        if (p.error > best.error) best = p;
+    }
+    // The edges' and the pool's worst few refined in full, the rest climbed from.
+    for (const std::vector<Point> *points : {&edges, &pooled})
+        for (std::size_t i = 0; i < points->size(); ++i)
+            (i < EDGES_REFINED ? refined_late : climbed).push_back((*points)[i]);
+    for (const Point &start : refined_late) {
         const Point p = refine(r, start, budget, &evaluations);
         found.push_back(p);
         if (p.error > best.error) best = p;
@@ -804,6 +983,63 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
 }
 
 }  // namespace
+
+EdgePoint ctansf_edges_at(const std::string &region, float a) {
+    for (const TangentRegion &r : tangent_regions()) {
+        if (r.name != region || r.kind == Kind::line) continue;
+        std::uint64_t evaluations = 0;
+        const Point p = b_at_edges(r, std::fabs(a), &evaluations);
+        return {std::bit_cast<std::uint32_t>(p.b), p.error};
+    }
+    return {};
+}
+
+bool ctansf_at_edge(float a, float b) {
+    const float x0 = std::fabs(a + a);
+    const Sum t = minus_multiple_of_pi(x0, multiple_of(x0));
+    const double s = std::sin(0.5 * t.hi) + std::cos(0.5 * t.hi) * (0.5 * t.lo);
+    const double h = std::sinh(static_cast<double>(std::fabs(b)));
+    const double value = 2.0 * (h * h) + 2.0 * (s * s);
+    if (!(value > 0.0)) return false;
+    const double below = std::ldexp(1.0, std::ilogb(value));  // the power at or below the value
+    double power = 0.0;
+    if (value <= below + EDGE_ABOVE * std::ldexp(below, -23)) power = below;
+    else if (value >= 2.0 * below - EDGE_BELOW * std::ldexp(2.0 * below, -25)) power = 2.0 * below;
+    else return false;
+    // And within the floats the edges walk from the b at the power.
+    const double from_x = 2.0 * (s * s);
+    if (!(power > from_x)) return false;
+    const auto at = static_cast<float>(std::asinh(std::sqrt(0.5 * (power - from_x))));
+    const auto apart = std::int64_t{std::bit_cast<std::uint32_t>(std::fabs(b))} - std::bit_cast<std::uint32_t>(at);
+    return apart > -EDGE_MOST && apart <= EDGE_MOST;
+}
+
+SearchBudget SearchBudget::halved() const {
+    SearchBudget h = *this;
+    auto half = [](auto count) { return std::max<decltype(count)>(1, count / 2); };
+    auto twice = [](std::uint32_t stride) { return stride > 0x7FFF'FFFFu ? stride : 2 * stride; };
+    h.starts = half(starts);
+    h.a_sweep_half_width = half(a_sweep_half_width);
+    h.b_sweep_half_width = half(b_sweep_half_width);
+    h.b_scan_points = half(b_scan_points);
+    h.b_scan_every = half(b_scan_every);
+    h.b_targeted = half(b_targeted);
+    h.a_targeted = half(a_targeted);
+    h.first_period_stride = twice(first_period_stride);
+    h.a_against_worst_b = half(a_against_worst_b);
+    h.far_a_against_worst_b_stride = twice(far_a_against_worst_b_stride);
+    h.poles_per_worst_b = half(poles_per_worst_b);
+    h.far_pole_stride = twice(far_pole_stride);
+    h.above_power_every = half(above_power_every);
+    h.a_above_powers = half(a_above_powers);
+    h.edge_a_stride = twice(edge_a_stride);
+    h.edge_small_a_stride = twice(edge_small_a_stride);
+    h.spread_far_a = half(spread_far_a);
+    h.worst_b_against_pool = half(worst_b_against_pool);
+    h.pool_stride = twice(pool_stride);
+    h.line_stride = line_stride <= 1 ? 0 : twice(line_stride);  // every float is not tried again
+    return h;  // the seed stays
+}
 
 std::vector<CtansfDomain> ctansf_domains() {
     std::vector<CtansfDomain> out;

@@ -147,26 +147,26 @@ SUBRF_API float _redupif(float x);
  * (accuracy/ctansf_error_analysis.md), beside the largest error a search found,
  * for either multiple: |b| <= 0.25: at most 8.063 ulps (proven); 6.385 found,
  * at 2099.6333 + 0.0437119119i [0x45033A22 0x3D330B43]; 0.25 < |b| <= 0.5: at
- * most 7.959 ulps (proven); 5.921 found, at 2.42162609 + 0.25273183i
- * [0x401AFBEC 0x3E816611]; 0.5 < |b| <= 0.75: at most 7.635 ulps (proven);
+ * most 7.959 ulps (proven); 6.033 found, at 10688.5537 + 0.261354744i
+ * [0x46270237 0x3E85D04A]; 0.5 < |b| <= 0.75: at most 7.635 ulps (proven);
  * 5.967 found, at 6933893 + 0.539747059i [0x4AD39B0A 0x3F0A2CDD]; 0.75 < |b| <=
  * 1: at most 5.787 ulps (proven); 4.442 found, at 6618807 + 0.99247241i
  * [0x4AC9FD6E 0x3F7E12AC]; 1 < |b| <= 1.25: at most 6.463 ulps (proven); 4.868
  * found, at 1675925.75 + 1.01919448i [0x49CC94AE 0x3F8274F7]; 1.25 < |b| <=
  * 1.5: at most 7.919 ulps (proven); 5.913 found, at 1.42917919 + 1.44082129i
  * [0x3FB6EF58 0x3FB86CD5]; 1.5 < |b| <= 1.75: at most 7.973 ulps (proven);
- * 5.915 found, at 0.719364643 + 1.70350289i [0x3F382848 0x3FDA0C62]; 1.75 < |b|
- * <= 2: at most 7.163 ulps (proven); 5.930 found, at 73.4136429 + 1.75312877i
- * [0x4292D3C9 0x3FE06686]; 2 < |b| <= 2.25: at most 8.045 ulps (proven); 7.320
- * found, at 2.55507946 + 2.08127069i [0x4023866C 0x4005338A]; 2.25 < |b| <=
- * 2.5: at most 8.016 ulps (proven); 7.232 found, at 6545613 + 2.42051959i
- * [0x4AC7C19A 0x401AE9CB]; 2.5 < |b| <= 2.75: at most 7.326 ulps (proven);
+ * 6.239 found, at 385.914307 + 1.74893486i [0x43C0F508 0x3FDFDD19]; 1.75 < |b|
+ * <= 2: at most 7.163 ulps (proven); 5.955 found, at 1.15701187 + 1.75312877i
+ * [0x3F9418F7 0x3FE06686]; 2 < |b| <= 2.25: at most 8.045 ulps (proven); 7.378
+ * found, at 7454854 + 2.07051396i [0x4AE3810C 0x4004834D]; 2.25 < |b| <= 2.5:
+ * at most 8.016 ulps (proven); 7.297 found, at 8171633.5 + 2.42214251i
+ * [0x4AF960E3 0x401B0462]; 2.5 < |b| <= 2.75: at most 7.326 ulps (proven);
  * 6.538 found, at 0.725124776 + 2.70366073i [0x3F39A1C7 0x402D08C7]; 2.75 < |b|
- * <= 3: at most 8.347 ulps (proven); 7.520 found, at 7510757 + 2.99654913i
- * [0x4AE535CA 0x403FC776]; 3 < |b| <= 3.25: at most 9.028 ulps (proven); 8.335
+ * <= 3: at most 8.347 ulps (proven); 7.532 found, at 6661306.5 + 2.99654913i
+ * [0x4ACB4975 0x403FC776]; 3 < |b| <= 3.25: at most 9.028 ulps (proven); 8.335
  * found, at 8251111 + 3.10918736i [0x4AFBCDCE 0x4046FCED]; 3.25 < |b| <= 3.5:
- * at most 9.322 ulps (proven); 8.742 found, at 7477962 + 3.46412206i
- * [0x4AE43594 0x405DB42D]; 3.5 < |b| <= 3.75: at most 8.121 ulps (proven);
+ * at most 9.322 ulps (proven); 8.797 found, at 3778223 + 3.46412206i
+ * [0x4A669ABC 0x405DB42D]; 3.5 < |b| <= 3.75: at most 8.121 ulps (proven);
  * 7.364 found, at 6794444 + 3.74264383i [0x4ACF5998 0x406F877A]; 3.75 < |b| <=
  * 4: at most 9.016 ulps (proven); 8.040 found, at 7415494.5 + 3.79143262i
  * [0x4AE24D8D 0x4072A6D5]; 4 < |b| <= 4.25: at most 10.708 ulps (proven); 9.798
@@ -188,9 +188,9 @@ SUBRF_API float _redupif(float x);
  * 13.259 found, at 7648764 + 6.5761137i [0x4AE96BF8 0x40D26F86]; 6.75 < |b| <=
  * 6.79609394: at most 14.788 ulps (proven); 14.295 found, at 7006291 +
  * 6.79064417i [0x4AD5D0A6 0x40D94CF5]; near the poles: at most 5.449 ulps
- * (proven); 4.697 found, at 2629910.5 + 0.0234378148i [0x4A20845A
- * 0x3CC000A9]; on the line |2b| = |x|: at most 2.259 ulps (proven); 2.132
- * found, at 8301221 + 0.905732155i [0x4AFD554A 0x3F67DE10]. The error grows
+ * (proven); 4.697 found, at 2629910.5 + 0.0234378148i [0x4A20845A 0x3CC000A9];
+ * on the line |2b| = |x|: at most 2.259 ulps (proven); 2.132 found, at 8301221
+ * + 0.905732155i [0x4AFD554A 0x3F67DE10]. The error grows
  * with |b|, with the terms' roundings and, at the top, what the nine passes
  * leave out. */
 #if !(defined(__clang__) && defined(__powerpc__) && !defined(__powerpc64__))

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -128,7 +130,103 @@ subrf_accuracy::SearchBudget small_budget() {
     budget.above_power_every = 16;
     budget.a_above_powers = 64;
     budget.line_stride = 65'537;
+    budget.edge_a_stride = 4096;
+    budget.edge_small_a_stride = 1 << 16;
+    budget.spread_far_a = 4;
+    budget.worst_b_against_pool = 4;
+    budget.pool_stride = 512;
     return budget;
+}
+
+// The committed search's figure with half its budget, beside the full
+// budget's, in every searched region: within 1%, so that no region's
+// figure was still rising when the search stopped, but in the regions
+// docs/accuracy.md names as still rising, which must differ by more (a
+// region that settles leaves the list, in the docs too). The every-float
+// rows need no such figure and have none.
+TEST(Bounds, EverySearchedFigureHoldsWithHalfTheBudget) {
+    const std::set<std::string> still_rising = {
+        "odd multiple, 0.25 < |b| <= 0.5",
+        "odd multiple, 1.25 < |b| <= 1.5",
+        "odd multiple, 2.25 < |b| <= 2.5",
+        "even multiple, 1.25 < |b| <= 1.5",
+        "even multiple, 3.25 < |b| <= 3.5",
+        "near the poles (k + 1/2) pi, 1000 <= k, |2a| <= 2^24, |b| <= 0.3",
+    };
+    int searched = 0;
+    std::set<std::string> rising;
+    for (const auto &r : committed_bounds()) {
+        if (r.routine != "_ctansf" || r.method == "none") continue;
+        if (r.method == "every float") {
+            EXPECT_FALSE(r.half_budget_ulps.has_value()) << r.region;
+            continue;
+        }
+        ASSERT_TRUE(r.half_budget_ulps && r.bound_ulps) << r.region;
+        ++searched;
+        if (std::fabs(*r.half_budget_ulps - *r.bound_ulps) > 0.01 * *r.bound_ulps) rising.insert(r.region);
+    }
+    EXPECT_EQ(rising, still_rising);
+    EXPECT_GT(searched, 0);
+}
+
+// Half a budget halves every count and doubles every stride, so that each
+// part of the search does half its work; the lines, every float of which is
+// tried, are left out, and a stride that would overflow stays.
+TEST(Bounds, HalfABudgetHalvesEveryPart) {
+    const subrf_accuracy::SearchBudget full;
+    const auto half = full.halved();
+    const struct {
+        const char *part;
+        std::uint64_t full, half;
+    } counts[] = {
+        {"starts", full.starts, half.starts * 2},
+        {"a sweep", full.a_sweep_half_width, half.a_sweep_half_width * 2},
+        {"b sweep", full.b_sweep_half_width, half.b_sweep_half_width * 2},
+        {"b scan", full.b_scan_points, half.b_scan_points * 2},
+        {"b scan every", full.b_scan_every, half.b_scan_every * 2},
+        {"b targeted", full.b_targeted, half.b_targeted * 2},
+        {"a targeted", full.a_targeted, half.a_targeted * 2},
+        {"a against worst b", full.a_against_worst_b, half.a_against_worst_b * 2},
+        {"poles per worst b", full.poles_per_worst_b, half.poles_per_worst_b * 2},
+        {"above power every", full.above_power_every, half.above_power_every * 2},
+        {"a above powers", full.a_above_powers, half.a_above_powers * 2},
+        {"spread far a", full.spread_far_a, half.spread_far_a * 2},
+        {"worst b against pool", full.worst_b_against_pool, half.worst_b_against_pool * 2},
+        // Strides the other way round.
+        {"first period stride", full.first_period_stride * 2, half.first_period_stride},
+        {"far a stride", full.far_a_against_worst_b_stride * 2, half.far_a_against_worst_b_stride},
+        {"far pole stride", full.far_pole_stride * 2, half.far_pole_stride},
+        {"edge a stride", full.edge_a_stride * 2, half.edge_a_stride},
+        {"edge small a stride", full.edge_small_a_stride * 2, half.edge_small_a_stride},
+        {"pool stride", full.pool_stride * 2, half.pool_stride},
+    };
+    for (const auto &c : counts) EXPECT_EQ(c.full, c.half) << c.part;
+    EXPECT_EQ(half.line_stride, 0u);
+    EXPECT_EQ(half.seed, full.seed);
+    subrf_accuracy::SearchBudget strided;
+    strided.line_stride = 65'537;
+    strided.edge_a_stride = 0x8000'0001u;
+    EXPECT_EQ(strided.halved().line_stride, 131'074u);
+    EXPECT_EQ(strided.halved().edge_a_stride, 0x8000'0001u);
+}
+
+// Every committed worst input whose true value lies at the edge of a
+// binade: the edges at its a try every b of the region there, its own
+// among them, and so find at least its error (screened, to a millionth).
+// A window cut short on either side of a power, or a power the edges skip,
+// misses some.
+TEST(Bounds, TheEdgesAtAWorstInputsAReachItsError) {
+    int at_edge = 0;
+    for (const auto &r : committed_bounds()) {
+        if (r.routine != "_ctansf" || r.method != "search" || !r.re || !r.im) continue;
+        const float re = std::bit_cast<float>(*r.re), im = std::bit_cast<float>(*r.im);
+        if (!subrf_accuracy::ctansf_at_edge(re, im)) continue;
+        const auto edge = subrf_accuracy::ctansf_edges_at(r.region, re);
+        EXPECT_GE(edge.error, *r.bound_ulps - 1e-6) << r.region;
+        EXPECT_EQ(subrf_accuracy::ctansf_region_of(re, std::bit_cast<float>(edge.im)), r.region) << r.region;
+        ++at_edge;
+    }
+    EXPECT_GT(at_edge, 0);
 }
 
 // The search's report depends on its budget alone.

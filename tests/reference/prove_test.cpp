@@ -164,6 +164,11 @@ TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
     budget.above_power_every = 16;
     budget.a_above_powers = 64;
     budget.line_stride = 65'537;
+    budget.edge_a_stride = 1 << 14;
+    budget.edge_small_a_stride = 1 << 18;
+    budget.spread_far_a = 2;
+    budget.worst_b_against_pool = 2;
+    budget.pool_stride = 1024;
     int points = 0;
     for (const auto &s : subrf_accuracy::search_ctansf(budget, 4)) {
         const BoundRow *row = subrf_accuracy::find_row(rows, "_ctansf", s.region);
