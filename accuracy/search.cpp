@@ -577,12 +577,24 @@ void for_each_edge_a(const TangentRegion &r, const SearchBudget &budget, F &&f) 
     }
 }
 
+// The pool's a of one parity, in the pool's order: sorted out once for
+// each, not for each region that asks.
+const std::vector<float> &beyond_half_pi_pool_of_parity(bool odd) {
+    static const auto sorted_out = [](bool want_odd) {
+        std::vector<float> out;
+        for (float a : beyond_half_pi_pool())
+            if (odd_multiple(a) == want_odd) out.push_back(a);
+        return out;
+    };
+    static const std::vector<float> odd_pool = sorted_out(true);
+    static const std::vector<float> even_pool = sorted_out(false);
+    return odd ? odd_pool : even_pool;
+}
+
 // a beyond pi/2 of the region's parity whose reduced |x| spreads evenly
 // from the largest down to pi/2, for the scan of every b.
 std::vector<float> spread_far_a(const TangentRegion &r, std::uint32_t count) {
-    std::vector<float> of_parity;
-    for (float a : beyond_half_pi_pool())
-        if (odd_multiple(a) == r.odd) of_parity.push_back(a);
+    const std::vector<float> &of_parity = beyond_half_pi_pool_of_parity(r.odd);
     std::vector<float> out;
     for (std::uint32_t i = 0; i < count && !of_parity.empty(); ++i)
         out.push_back(of_parity[std::min<std::size_t>(of_parity.size() - 1, i * of_parity.size() / count)]);
