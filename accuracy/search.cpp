@@ -540,6 +540,19 @@ Point b_at_edges(const TangentRegion &r, float a, std::uint64_t *evaluations) {
     return best;
 }
 
+// Every float of each pole's neighbourhood in a pole region, pole by pole
+// and upwards, with a float beyond each end: the region's own test
+// decides those.
+template <typename F>
+void for_each_float_near_the_poles(const TangentRegion &r, F &&f) {
+    for (std::uint32_t k = r.k_lo; k <= r.k_hi; ++k) {
+        const double pole = (k + 0.5) * PI;
+        const auto lo = std::bit_cast<std::uint32_t>(static_cast<float>(pole - POLE_HALF_WIDTH));
+        const auto hi = std::bit_cast<std::uint32_t>(static_cast<float>(pole + POLE_HALF_WIDTH));
+        for (std::uint32_t bits = lo - 1; bits <= hi + 1; ++bits) f(std::bit_cast<float>(bits));
+    }
+}
+
 // The a the edges take for a region: every stride-th float of the reach
 // from 0.25 up (near the poles, of the poles' neighbourhoods), and every
 // small-stride-th from EDGE_SMALL_A to 0.25, each of the region's parity;
@@ -549,20 +562,12 @@ void for_each_edge_a(const TangentRegion &r, const SearchBudget &budget, F &&f) 
     const std::uint32_t stride = std::max(budget.edge_a_stride, 1u);
     const std::uint32_t small_stride = std::max(budget.edge_small_a_stride, 1u);
     if (r.kind == Kind::pole) {
+        // The stride runs on over the poles, so that a stride larger than
+        // a pole's floats still visits some.
         std::uint64_t seen = 0;
-        for (std::uint32_t k = r.k_lo; k <= r.k_hi; ++k) {
-            const double pole = (k + 0.5) * PI;
-            const auto lo = std::bit_cast<std::uint32_t>(static_cast<float>(pole - POLE_HALF_WIDTH));
-            const auto hi = std::bit_cast<std::uint32_t>(static_cast<float>(pole + POLE_HALF_WIDTH));
-            // A float beyond each end: the region's own test decides. The
-            // stride runs on over the poles, so that a stride larger than
-            // a pole's floats still visits some.
-            for (std::uint32_t bits = lo - 1; bits <= hi + 1; ++bits) {
-                if (seen++ % stride != 0) continue;
-                const float a = std::bit_cast<float>(bits);
-                if (contains(r, a, 0.0f)) f(a);
-            }
-        }
+        for_each_float_near_the_poles(r, [&](float a) {
+            if (seen++ % stride == 0 && contains(r, a, 0.0f)) f(a);
+        });
         return;
     }
     // In 64 bits, so that no stride wraps the count round.
@@ -685,17 +690,10 @@ double reduction_error_in_floats(float a) {
 std::vector<float> largest_reduction_error_a(const TangentRegion &r, std::uint32_t stride) {
     std::vector<float> out;
     std::uint64_t seen = 0;
-    for (std::uint32_t k = r.k_lo; k <= r.k_hi; ++k) {
-        const double pole = (k + 0.5) * PI;
-        const auto lo = std::bit_cast<std::uint32_t>(static_cast<float>(pole - POLE_HALF_WIDTH));
-        const auto hi = std::bit_cast<std::uint32_t>(static_cast<float>(pole + POLE_HALF_WIDTH));
-        // A float beyond each end: the region's own test decides.
-        for (std::uint32_t bits = lo - 1; bits <= hi + 1; ++bits) {
-            const float a = std::bit_cast<float>(bits);
-            if (!contains(r, a, 0.0f) || reduction_error_in_floats(a) < LARGE_REDUCTION_ERROR) continue;
-            if (seen++ % stride == 0) out.push_back(a);
-        }
-    }
+    for_each_float_near_the_poles(r, [&](float a) {
+        if (!contains(r, a, 0.0f) || reduction_error_in_floats(a) < LARGE_REDUCTION_ERROR) return;
+        if (seen++ % stride == 0) out.push_back(a);
+    });
     return out;
 }
 
