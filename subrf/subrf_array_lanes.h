@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The array kernels, written once for every instruction set: subrf_array.cpp
-// includes this file inside each instruction set's namespace, after it has
-// defined there SUBRF_LANES_TARGET (the function attribute naming the
+// The array kernels, written once for every instruction set: each
+// instruction set's file (subrf_array_sse2.h, subrf_array_avx2.h, ...)
+// includes this file inside its namespace, after it has defined there SUBRF_LANES_TARGET (the function attribute naming the
 // instruction set), the types Floats, Doubles, Ints, Bits (a double lane's
 // bits), Mask and DoubleMask (float and double lanes' masks), the count
 // LANES, and the lane operations used below. Each lane goes through the
