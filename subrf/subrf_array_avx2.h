@@ -12,6 +12,7 @@ using Floats = __m256;
 using Doubles = __m256d;
 using Ints = __m256i;
 using Mask = __m256;
+using LaneBits = unsigned;  // a set of lanes, bit i for lane i
 
 SUBRF_LANES_TARGET inline Floats load(const float *p) { return _mm256_loadu_ps(p); }
 SUBRF_LANES_TARGET inline void store(float *p, Floats v) { _mm256_storeu_ps(p, v); }

@@ -24,6 +24,7 @@ using Floats = __m512;
 using Doubles = __m512d;
 using Ints = __m512i;
 using Mask = __mmask16;
+using LaneBits = unsigned;  // a set of lanes, bit i for lane i
 
 SUBRF_LANES_TARGET inline Floats load(const float *p) { return _mm512_loadu_ps(p); }
 SUBRF_LANES_TARGET inline void store(float *p, Floats v) { _mm512_storeu_ps(p, v); }

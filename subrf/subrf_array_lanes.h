@@ -3,8 +3,9 @@
 // instruction set's file (subrf_array_sse2.h, subrf_array_avx2.h, ...)
 // includes this file inside its namespace, after it has defined there SUBRF_LANES_TARGET (the function attribute naming the
 // instruction set), the types Floats, Doubles, Ints, Bits (a double lane's
-// bits), Mask and DoubleMask (float and double lanes' masks), the count
-// LANES, and the lane operations used below. Each lane goes through the
+// bits), Mask and DoubleMask (float and double lanes' masks), LaneBits (an
+// unsigned integer type that holds a set of lanes, bit i for lane i), the
+// count LANES, and the lane operations used below. Each lane goes through the
 // scalar routine's operations, in the scalar routine's order, each the
 // same IEEE 754 operation; so each lane gives the scalar bits. The pair's
 // lanes, at the end, run an exponential, cosh and sinh of their own, built
@@ -23,6 +24,10 @@
 // either way.
 //
 // No include guard: it is meant to be included more than once.
+
+// Every lane of a vector, as a set of lanes (LaneBits, bit i for lane i).
+constexpr LaneBits ALL_LANES = static_cast<LaneBits>(~LaneBits{0} >> (8 * sizeof(LaneBits) - LANES));
+static_assert(LANES <= 8 * sizeof(LaneBits));
 
 #if !SUBRF_PAIR_LANES_ONLY
 
@@ -96,16 +101,16 @@ struct SeriesChunk {
     // the lanes whose elements went on to the next; and by vector of the
     // level in use, the lanes still summing.
     float sums[SERIES_MAX_PASSES][SERIES_CHUNK + LANES];
-    unsigned goes_on[SERIES_MAX_PASSES][SERIES_CHUNK / LANES];
-    unsigned summing[SERIES_CHUNK / LANES];
+    LaneBits goes_on[SERIES_MAX_PASSES][SERIES_CHUNK / LANES];
+    LaneBits summing[SERIES_CHUNK / LANES];
 };
 
 // The lanes of a level's vector from `first` that hold elements.
-SUBRF_LANES_TARGET inline unsigned lanes_held(std::size_t count, std::size_t first) {
-    return count - first >= LANES ? (1u << LANES) - 1 : (1u << (count - first)) - 1;
+SUBRF_LANES_TARGET inline LaneBits lanes_held(std::size_t count, std::size_t first) {
+    return count - first >= LANES ? ALL_LANES : (LaneBits{1} << (count - first)) - 1;
 }
 
-SUBRF_LANES_TARGET inline void pack(float *to, Floats v, unsigned bits) { store(to, compress(v, bits)); }
+SUBRF_LANES_TARGET inline void pack(float *to, Floats v, LaneBits bits) { store(to, compress(v, bits)); }
 
 // X's powers in a pass, xp X and xp X X, each the float product. A lane
 // whose X lies below SERIES_NORMAL_POWERS_FROM[pass] may take a power in
@@ -139,7 +144,7 @@ SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, int 
     float *const sums = c.sums[level];
     std::size_t going_on = 0;
     for (std::size_t i = 0, v = 0; i < held; i += LANES, ++v) {
-        const unsigned taking = c.summing[v];
+        const LaneBits taking = c.summing[v];
         if (taking == 0) continue;
         const Mask takes = mask_of_bits(taking);
         const Floats X = load(s.X + i);
@@ -161,7 +166,7 @@ SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, int 
         store(s.xp + i, xp);
         store(s.yp + i, yp);
         store(sums + i, select(takes, pass_sum, sum));
-        const unsigned bits = lane_bits(series_continues_lanes(u, pass_sum)) & taking;
+        const LaneBits bits = lane_bits(series_continues_lanes(u, pass_sum)) & taking;
         c.summing[v] = bits;
         going_on += lanes_set(bits);
     }
@@ -174,7 +179,7 @@ SUBRF_LANES_TARGET inline std::size_t series_pack(SeriesChunk &c, int level, std
                                                   SeriesStates &to) {
     std::size_t packed = 0;
     for (std::size_t i = 0, v = 0; i < held; i += LANES, ++v) {
-        const unsigned bits = c.summing[v];
+        const LaneBits bits = c.summing[v];
         c.goes_on[level][v] = bits;
         pack(to.X + packed, load(from.X + i), bits);
         pack(to.Y + packed, load(from.Y + i), bits);
@@ -221,7 +226,7 @@ SUBRF_LANES_TARGET inline void ctansf_chunk(SeriesChunk &c, std::size_t count, c
     for (int l = level - 1; l >= 0; --l) {
         std::size_t unpacked = 0;
         for (std::size_t i = 0, v = 0; i < held[l]; i += LANES, ++v) {
-            const unsigned bits = c.goes_on[l][v];
+            const LaneBits bits = c.goes_on[l][v];
             if (bits == 0) continue;
             store(c.sums[l] + i, expand_into(load(c.sums[l] + i), load(c.sums[l + 1] + unpacked), bits));
             unpacked += lanes_set(bits);
@@ -541,7 +546,6 @@ SUBRF_LANES_TARGET inline PairHalf mixed_half(Doubles x, Doubles a) {
 // routine: NaN, and those that fail the rounding tests (in a block of
 // small lanes alone, also those whose sinh would be subnormal or zero;
 // in the overflow window, those that fail the first).
-constexpr unsigned ALL_LANES = (1u << LANES) - 1;
 
 // From here up e^x, rounded to float, is at least 2^-125 (e^-86.5 is
 // 2^-124.8), so that neither e/2 nor 0.5/e takes a subnormal float.
@@ -585,7 +589,7 @@ SUBRF_LANES_TARGET inline Floats half_exp_in_float(Doubles low, Doubles high) {
 }
 
 // A block whose every lane is on the small branch.
-SUBRF_LANES_TARGET inline unsigned cchshf_small_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
+SUBRF_LANES_TARGET inline LaneBits cchshf_small_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
     const PairHalf low = small_half(widen_low(x));
     const PairHalf high = small_half(widen_high(x));
     cosh_x = narrow(low.first, high.first);
@@ -604,7 +608,7 @@ struct PairLanes {
     PairHalf high;
 };
 
-SUBRF_LANES_TARGET inline PairLanes pair_lanes(Floats x, Floats a, unsigned small_lanes) {
+SUBRF_LANES_TARGET inline PairLanes pair_lanes(Floats x, Floats a, LaneBits small_lanes) {
     if (small_lanes == 0) return {exp_branch_half(widen_low(a)), exp_branch_half(widen_high(a))};
     return {mixed_half(widen_low(x), widen_low(a)), mixed_half(widen_high(x), widen_high(a))};
 }
@@ -613,10 +617,10 @@ SUBRF_LANES_TARGET inline PairLanes pair_lanes(Floats x, Floats a, unsigned smal
 // second, the scalar routine's own where the float is subnormal or zero
 // (a subnormal or zero e^x or sinh x always fails the first); e^x counts
 // only in `finite_exp`. Returns those the second leaves too.
-SUBRF_LANES_TARGET inline unsigned second_test_leaves(unsigned undecided, const PairLanes &p, Mask finite_exp,
-                                                      unsigned small_lanes) {
-    const unsigned first_decided = lane_bits(both(finite_exp, ends_round_alike_lanes(p.low.first, p.high.first)));
-    const unsigned second_decided = lane_bits(ends_round_alike_lanes(p.low.second, p.high.second)) | ~small_lanes;
+SUBRF_LANES_TARGET inline LaneBits second_test_leaves(LaneBits undecided, const PairLanes &p, Mask finite_exp,
+                                                      LaneBits small_lanes) {
+    const LaneBits first_decided = lane_bits(both(finite_exp, ends_round_alike_lanes(p.low.first, p.high.first)));
+    const LaneBits second_decided = lane_bits(ends_round_alike_lanes(p.low.second, p.high.second)) | ~small_lanes;
     return undecided & ~(first_decided & second_decided);
 }
 
@@ -630,7 +634,7 @@ SUBRF_LANES_TARGET inline Mask plain_mask(Floats x) {
 // CCHSH_LAST_FINITE_EXP], as nearly all do: e^x is finite and no float
 // step meets a subnormal, so the exponential branch is the scalar
 // routine's float steps as they stand.
-SUBRF_LANES_TARGET inline unsigned cchshf_plain_lanes(Floats x, Mask small, unsigned small_lanes, Floats &cosh_x,
+SUBRF_LANES_TARGET inline LaneBits cchshf_plain_lanes(Floats x, Mask small, LaneBits small_lanes, Floats &cosh_x,
                                                       Floats &sinh_x) {
     const PairLanes p = pair_lanes(x, select(small, absolute(x), x), small_lanes);
     const Floats first = narrow(p.low.first, p.high.first);
@@ -638,7 +642,7 @@ SUBRF_LANES_TARGET inline unsigned cchshf_plain_lanes(Floats x, Mask small, unsi
     const Floats half_e = multiply(first, splat(0.5f));
     cosh_x = select(small, first, add(half_e, h));
     sinh_x = select(small, narrow(p.low.second, p.high.second), subtract(half_e, h));
-    const unsigned undecided = ~lane_bits(narrow_mask(p.low.rounds_alike, p.high.rounds_alike)) & ALL_LANES;
+    const LaneBits undecided = ~lane_bits(narrow_mask(p.low.rounds_alike, p.high.rounds_alike)) & ALL_LANES;
     if (undecided == 0) [[likely]] return 0;
     return second_test_leaves(undecided, p, mask_of_bits(ALL_LANES), small_lanes);
 }
@@ -648,7 +652,7 @@ SUBRF_LANES_TARGET inline unsigned cchshf_plain_lanes(Floats x, Mask small, unsi
 // and below CCHSH_HALF_E_NORMAL_FROM the float steps by way of double
 // lanes (float_halves_by_double_lanes). NaN lanes are left undecided.
 // Out of line, so that the plain blocks' loop stays short.
-[[gnu::noinline]] SUBRF_LANES_TARGET inline unsigned cchshf_edge_lanes(Floats x, Mask small, unsigned small_lanes,
+[[gnu::noinline]] SUBRF_LANES_TARGET inline LaneBits cchshf_edge_lanes(Floats x, Mask small, LaneBits small_lanes,
                                                                        Floats &cosh_x, Floats &sinh_x) {
     const Mask exp_reach = both(at_least(x, splat(EXP_UNDERFLOW_BOUND)), at_most(x, splat(EXP_OVERFLOW_BOUND)));
     const PairLanes p = pair_lanes(x, select(small, absolute(x), select(exp_reach, x, splat(0.0f))), small_lanes);
@@ -673,13 +677,13 @@ SUBRF_LANES_TARGET inline unsigned cchshf_plain_lanes(Floats x, Mask small, unsi
     const Mask first_test = either(both(finite_exp, at_least(x, splat(CCHSH_EXP_NORMAL_FROM))), window);
     const Mask decided =
         either(both(first_test, narrow_mask(p.low.rounds_alike, p.high.rounds_alike)), either(overflows, underflows));
-    const unsigned undecided = ~lane_bits(decided) & ALL_LANES;
+    const LaneBits undecided = ~lane_bits(decided) & ALL_LANES;
     if (undecided == 0) return 0;
     return second_test_leaves(undecided, p, finite_exp, small_lanes);
 }
 
 // A block that holds any lanes, each on its own branch.
-SUBRF_LANES_TARGET inline unsigned cchshf_branch_lanes(Floats x, Mask small, unsigned small_lanes, Floats &cosh_x,
+SUBRF_LANES_TARGET inline LaneBits cchshf_branch_lanes(Floats x, Mask small, LaneBits small_lanes, Floats &cosh_x,
                                                        Floats &sinh_x) {
     const Mask plain = plain_mask(x);
     if (lane_bits(plain) == ALL_LANES) [[likely]] return cchshf_plain_lanes(x, small, small_lanes, cosh_x, sinh_x);
@@ -688,16 +692,16 @@ SUBRF_LANES_TARGET inline unsigned cchshf_branch_lanes(Floats x, Mask small, uns
 
 // One vector: a block of small lanes alone takes cosh's polynomial and no
 // exponential; any other, each lane its own branch.
-SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
+SUBRF_LANES_TARGET inline LaneBits cchshf_lanes(Floats x, Floats &cosh_x, Floats &sinh_x) {
     const Mask small = at_most(absolute(x), splat(CCHSH_SMALL_LIMIT));
-    const unsigned small_lanes = lane_bits(small);
+    const LaneBits small_lanes = lane_bits(small);
     if (small_lanes == ALL_LANES) return cchshf_small_lanes(x, cosh_x, sinh_x);
     return cchshf_branch_lanes(x, small, small_lanes, cosh_x, sinh_x);
 }
 
 // The lanes that cchshf_lanes leaves, by the scalar routine, out of the
 // way of the loop: the vectors go through the stack only here.
-[[gnu::noinline, gnu::cold]] SUBRF_LANES_TARGET inline void cchshf_scalar_lanes(Floats x, unsigned lanes, Floats &cosh_x,
+[[gnu::noinline, gnu::cold]] SUBRF_LANES_TARGET inline void cchshf_scalar_lanes(Floats x, LaneBits lanes, Floats &cosh_x,
                                                                                Floats &sinh_x) {
     float in[LANES];
     float c[LANES];
@@ -717,7 +721,7 @@ SUBRF_LANES_TARGET inline unsigned cchshf_lanes(Floats x, Floats &cosh_x, Floats
 // _cchshf of one vector, every lane: the entry for a caller that holds
 // its floats in a vector.
 SUBRF_LANES_TARGET inline void cchshf_vector(Floats x, Floats &cosh_x, Floats &sinh_x) {
-    const unsigned scalar_lanes = cchshf_lanes(x, cosh_x, sinh_x);
+    const LaneBits scalar_lanes = cchshf_lanes(x, cosh_x, sinh_x);
     if (scalar_lanes != 0) [[unlikely]] cchshf_scalar_lanes(x, scalar_lanes, cosh_x, sinh_x);
 }
 
@@ -762,7 +766,7 @@ struct PairChunk {
     float aside_sinh[PAIR_CHUNK + LANES];
     // The blocks that set lanes aside, in order, and the lanes each set.
     unsigned setting_block[PAIR_CHUNK / LANES];
-    unsigned aside_lanes[PAIR_CHUNK / LANES];
+    LaneBits aside_lanes[PAIR_CHUNK / LANES];
 };
 
 // A block of the chunk: its results, and the lanes it sets aside packed at
@@ -772,10 +776,10 @@ SUBRF_LANES_TARGET inline void cchshf_block_setting_aside(PairChunk &c, std::siz
                                                          std::size_t block, const float *in, float *cosh_x,
                                                          float *sinh_x) {
     const Floats x = load(in);
-    const unsigned small_lanes = lane_bits(at_most(absolute(x), splat(CCHSH_SMALL_LIMIT)));
+    const LaneBits small_lanes = lane_bits(at_most(absolute(x), splat(CCHSH_SMALL_LIMIT)));
     Floats c_x;
     Floats s_x;
-    unsigned scalar_lanes;
+    LaneBits scalar_lanes;
     // Marked likely so that this short path runs straight through (on P,
     // every block takes it, at a twentieth of the time more unmarked;
     // others pay a thirtieth for it).
@@ -783,7 +787,7 @@ SUBRF_LANES_TARGET inline void cchshf_block_setting_aside(PairChunk &c, std::siz
         scalar_lanes = cchshf_small_lanes(x, c_x, s_x);
     } else {
         const Mask plain = plain_mask(x);
-        const unsigned aside = small_lanes | (~lane_bits(plain) & ALL_LANES);
+        const LaneBits aside = small_lanes | (~lane_bits(plain) & ALL_LANES);
         const Floats plain_x = select(plain, x, splat(PAIR_PLAIN_STAND_IN));
         scalar_lanes = cchshf_plain_lanes(plain_x, mask_of_bits(0), 0, c_x, s_x) & ~aside;
         // Packed and listed whether or not the block sets lanes aside, and
@@ -818,7 +822,7 @@ SUBRF_LANES_TARGET inline void cchshf_chunk(PairChunk &c, std::size_t count, con
     std::size_t unpacked = 0;
     for (std::size_t k = 0; k < setting; ++k) {
         const std::size_t i = std::size_t{c.setting_block[k]} * LANES;
-        const unsigned bits = c.aside_lanes[k];
+        const LaneBits bits = c.aside_lanes[k];
         store(cosh_x + i, expand_into(load(cosh_x + i), load(c.aside_cosh + unpacked), bits));
         store(sinh_x + i, expand_into(load(sinh_x + i), load(c.aside_sinh + unpacked), bits));
         unpacked += lanes_set(bits);

@@ -12,6 +12,7 @@ using Floats = float32x4_t;
 using Doubles = float64x2_t;
 using Ints = int32x4_t;
 using Mask = uint32x4_t;
+using LaneBits = unsigned;  // a set of lanes, bit i for lane i
 
 inline Floats load(const float *p) { return vld1q_f32(p); }
 inline void store(float *p, Floats v) { vst1q_f32(p, v); }

@@ -12,6 +12,7 @@ using Floats = __m128;
 using Doubles = __m128d;
 using Ints = __m128i;
 using Mask = __m128;
+using LaneBits = unsigned;  // a set of lanes, bit i for lane i
 
 inline Floats load(const float *p) { return _mm_loadu_ps(p); }
 inline void store(float *p, Floats v) { _mm_storeu_ps(p, v); }
