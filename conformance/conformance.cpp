@@ -449,7 +449,7 @@ std::uint64_t sweep_array_digest(std::uint32_t stride, unsigned threads, const A
                     x[2 * (p - piece)] = float_of(xb);
                     x[2 * (p - piece) + 1] = float_of(xb | 0x8000'0000);
                 }
-                sums[thread] += block_digest({x, 2 * (piece_end - piece)}, outputs[thread]);
+                sums[thread] += block_digest({x, static_cast<std::size_t>(2 * (piece_end - piece))}, outputs[thread]);
             }
         },
         progress);
