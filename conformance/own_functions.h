@@ -40,6 +40,14 @@ const char *pair_lanes_taken();
 // exceeds 3.0e-8 (false where the quotient is a NaN).
 bool series_continues(float u, float sum);
 
+// The array path `path`'s test of the same (the scalar routine's on the
+// scalar loop), from w = yp + xp and the sum after pass `pass` (1 to 8),
+// where u = w / (4 pass)!: goes_on[i] is 1 where the series takes another
+// pass. False, writing nothing, for a path this CPU does not run or a
+// pass out of range.
+bool series_goes_on_on_path(int path, int pass, std::size_t n, const float *w, const float *sum,
+                            unsigned char *goes_on);
+
 }  // namespace subrf_internal
 
 #endif

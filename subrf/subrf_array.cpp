@@ -265,6 +265,27 @@ extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x,
 
 namespace subrf_internal {
 const char *pair_lanes_taken() { return PAIR_KERNEL_NAMES[pair_kernel()]; }
+
+bool series_goes_on_on_path(int path, int pass, std::size_t n, const float *w, const float *sum,
+                            unsigned char *goes_on) {
+    if (path < 0 || path >= PATH_COUNT || !cpu_runs(static_cast<Path>(path))) return false;
+    if (pass < 1 || pass >= SERIES_MAX_PASSES) return false;
+    switch (path) {
+#if SUBRF_ARRAY_X86_64
+    case SSE2: sse2::series_goes_on_array(pass, n, w, sum, goes_on); break;
+    case AVX2: avx2::series_goes_on_array(pass, n, w, sum, goes_on); break;
+    case AVX512: avx512::series_goes_on_array(pass, n, w, sum, goes_on); break;
+#elif SUBRF_ARRAY_NEON
+    case NEON: neon::series_goes_on_array(pass, n, w, sum, goes_on); break;
+#endif
+    default:
+        for (std::size_t i = 0; i < n; ++i) {
+            const float u = w[i] / SERIES_FACTORIALS.second[pass];
+            goes_on[i] = static_cast<unsigned char>(series_continues(u, sum[i]));
+        }
+    }
+    return true;
+}
 }  // namespace subrf_internal
 
 namespace {

@@ -59,6 +59,72 @@ SUBRF_LANES_TARGET inline Mask series_continues_lanes(Floats u, Floats sum) {
                    widen_high(u_magnitude), multiply(midpoint, widen_high(sum_magnitude)));
 }
 
+// The lanes of a vector from `first` that hold elements, of `count`.
+SUBRF_LANES_TARGET inline LaneBits lanes_held(std::size_t count, std::size_t first) {
+    return count - first >= LANES ? ALL_LANES : (LaneBits{1} << (count - first)) - 1;
+}
+
+// Whether the series goes on after pass `pass` (1 to 8), for the lanes
+// `taking`, from w = yp + xp and the pass's sum: the scalar routine's
+// test on u = fl(w / F), F = (4 pass)!, as series_continues_lanes makes
+// it, decided in float without the division where it can be, and exactly
+// so. Let e = w / F exactly (w >= 0: powers of squares) and c = MIDPOINT
+// |sum|, exact in double; the routine goes on where u > c.
+//  - u = e (1 + d1) + h1, |d1| <= 2^-24, |h1| <= 2^-150 (half the least
+//    subnormal: one rounding, relative for a normal result, absolute for
+//    a subnormal one; the same of each rounding below).
+//  - a = fl(w R), R = fl(1/F), a normal float (SERIES_RECIPROCALS): a =
+//    e (1 + d2)(1 + d3) + h3.
+//  - b = fl(M |sum|), M = SERIES_STOP_FLOAT = MIDPOINT (1 + m), 0 < m <
+//    2^-24; taken only where b is normal, so b = c (1 + m)(1 + d4).
+//  - b_above = fl(b (1 + 2^-19)) >= b (1 + 2^-19)(1 - 2^-24), b_below =
+//    fl(b (1 - 2^-19)) <= b (1 - 2^-19)(1 + 2^-24), both normal.
+// Where a > b_above >= c (1 - 2^-24)^2 (1 + 2^-19): e >= (a - 2^-150) /
+// (1 + 2^-24)^2, so u >= e (1 - 2^-24) - 2^-150 > c (1 + 2^-19)(1 -
+// 2^-24)^3 / (1 + 2^-24)^2 - 2^-148 >= c (1 + 2^-19 - 6.01 2^-24) -
+// 2^-148 = c + (0.81 2^-19 c - 2^-148), and c > 2^-127 (b normal) makes
+// the bracket positive: u > c, it goes on. Where a < b_below <= c (1 +
+// 2^-24)^3 (1 - 2^-19), in the same way u < c (1 - 2^-19)(1 + 2^-24)^4 /
+// (1 - 2^-24)^2 + 2^-148 <= c (1 - 2^-19 + 6.01 2^-24) + 2^-148 < c: it
+// stops. So a decision outside the window is the
+// routine's. A NaN w or sum, b below the normal floats (a tiny or zero
+// sum), b infinite against a infinite, and a within the window are
+// decided by neither comparison; a vector with such a lane takes the
+// exact test. An infinite sum with a finite a stops, as u > inf fails;
+// an infinite w with a finite sum goes on, as inf > c holds. The window,
+// 2^-19 against errors of about 2^-21.4, is wide enough that the exact
+// test runs about once in four million vectors of uniform inputs.
+SUBRF_LANES_TARGET inline LaneBits series_goes_on_lanes(Floats w, Floats sum, int pass, LaneBits taking) {
+    const Floats a = multiply(w, splat(SERIES_RECIPROCALS.second[pass]));
+    const Floats b = multiply(absolute(sum), splat(SERIES_STOP_FLOAT));
+    const Mask b_normal = at_least(b, splat(SERIES_STOP_NORMAL_FROM));
+    const LaneBits goes_on = lane_bits(both(b_normal, less_than(multiply(b, splat(SERIES_WINDOW_ABOVE)), a)));
+    const LaneBits stops = lane_bits(both(b_normal, less_than(a, multiply(b, splat(SERIES_WINDOW_BELOW)))));
+    if (((goes_on | stops) & taking) != taking) [[unlikely]] {
+        const Floats u = divide(w, splat(SERIES_FACTORIALS.second[pass]));
+        return lane_bits(series_continues_lanes(u, sum)) & taking;
+    }
+    return goes_on & taking;
+}
+
+// The same test over arrays, for the tests: goes_on[i] is 1 where the
+// series goes on after pass `pass` with w[i] and sum[i].
+SUBRF_LANES_TARGET inline void series_goes_on_array(int pass, std::size_t n, const float *w, const float *sum,
+                                                    unsigned char *goes_on) {
+    for (std::size_t i = 0; i < n; i += LANES) {
+        float w_block[LANES] = {};
+        float sum_block[LANES] = {};
+        const std::size_t count = n - i < LANES ? n - i : LANES;
+        for (std::size_t j = 0; j < count; ++j) {
+            w_block[j] = w[i + j];
+            sum_block[j] = sum[i + j];
+        }
+        const LaneBits taking = lanes_held(n, i);
+        const LaneBits bits = series_goes_on_lanes(load(w_block), load(sum_block), pass, taking);
+        for (std::size_t j = 0; j < count; ++j) goes_on[i + j] = static_cast<unsigned char>(bits >> j & 1);
+    }
+}
+
 // _ctansf in chunks of SERIES_CHUNK elements, pass by pass. The elements
 // that still take passes are held packed together, and a pass runs over
 // them in place: a lane whose series has stopped keeps its sum, and its
@@ -104,11 +170,6 @@ struct SeriesChunk {
     LaneBits goes_on[SERIES_MAX_PASSES][SERIES_CHUNK / LANES];
     LaneBits summing[SERIES_CHUNK / LANES];
 };
-
-// The lanes of a level's vector from `first` that hold elements.
-SUBRF_LANES_TARGET inline LaneBits lanes_held(std::size_t count, std::size_t first) {
-    return count - first >= LANES ? ALL_LANES : (LaneBits{1} << (count - first)) - 1;
-}
 
 SUBRF_LANES_TARGET inline void pack(float *to, Floats v, LaneBits bits) { store(to, compress(v, bits)); }
 
@@ -162,11 +223,10 @@ SUBRF_LANES_TARGET inline std::size_t series_pass(SeriesChunk &c, int pass, int 
         xp = xp_next;
         yp = multiply(yp, Y);
         const Floats pass_sum = add(first_sum, divide(subtract(yp, xp), second_factorial));
-        const Floats u = divide(add(yp, xp), second_factorial);
         store(s.xp + i, xp);
         store(s.yp + i, yp);
         store(sums + i, select(takes, pass_sum, sum));
-        const LaneBits bits = lane_bits(series_continues_lanes(u, pass_sum)) & taking;
+        const LaneBits bits = series_goes_on_lanes(add(yp, xp), pass_sum, pass, taking);
         c.summing[v] = bits;
         going_on += lanes_set(bits);
     }

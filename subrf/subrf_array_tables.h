@@ -45,6 +45,36 @@ static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[1]) == 0x4000
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.second[8]) == 0x7A4A'B56A);  // 32!, rounded
 static_assert(std::bit_cast<std::uint32_t>(SERIES_FACTORIALS.first[9]) == 0x7F5E'1BC6);   // 34!, rounded
 
+// The lanes' stopping test in float (see series_goes_on_lanes in
+// subrf_array_lanes.h): by pass (1 to 8), the float reciprocal of the
+// pass's second factorial, 1/(4 pass)!, each a normal float (1/32! is
+// about 2^-117.7); the float nearest SERIES_STOP_MIDPOINT (which lies
+// halfway between two, this the upper, within 2^-24 of it relatively);
+// and the window of uncertainty's ends, 1 + 2^-19 and 1 - 2^-19, exact.
+struct SeriesReciprocals {
+    float second[SERIES_MAX_PASSES];
+};
+
+constexpr SeriesReciprocals series_reciprocals() {
+    SeriesReciprocals r{};
+    for (int pass = 1; pass < SERIES_MAX_PASSES; ++pass) r.second[pass] = 1.0f / SERIES_FACTORIALS.second[pass];
+    return r;
+}
+
+constexpr SeriesReciprocals SERIES_RECIPROCALS = series_reciprocals();
+static_assert(std::bit_cast<std::uint32_t>(SERIES_RECIPROCALS.second[1]) == 0x3D2A'AAAB);  // 1/4!
+static_assert(SERIES_RECIPROCALS.second[SERIES_MAX_PASSES - 1] >= 0x1p-126f);            // 1/32!, normal
+[[maybe_unused]] constexpr float SERIES_STOP_FLOAT = 0x1.01B2B4p-25f;                    // 0x3300'D95A
+static_assert(std::bit_cast<std::uint32_t>(SERIES_STOP_FLOAT) == 0x3300'D95A);
+static_assert(double{SERIES_STOP_FLOAT} - SERIES_STOP_MIDPOINT == 0x1p-49);
+[[maybe_unused]] constexpr float SERIES_WINDOW_ABOVE = 0x1.00002p0f;   // 1 + 2^-19, 0x3F80'0010
+[[maybe_unused]] constexpr float SERIES_WINDOW_BELOW = 0x1.FFFFCp-1f;  // 1 - 2^-19, 0x3F7F'FFE0
+static_assert(std::bit_cast<std::uint32_t>(SERIES_WINDOW_ABOVE) == 0x3F80'0010);
+static_assert(std::bit_cast<std::uint32_t>(SERIES_WINDOW_BELOW) == 0x3F7F'FFE0);
+// Below this |sum| times SERIES_STOP_FLOAT, a subnormal or zero, the
+// float test's relative bounds fail: those lanes take the exact test.
+[[maybe_unused]] constexpr float SERIES_STOP_NORMAL_FROM = 0x1p-126f;  // FLT_MIN, 0x0080'0000
+
 // By pass (1 to 9), where X's powers stay normal floats through the pass:
 // from 2^ceil(-62/pass) up, X^(2 pass) >= 2^-124 (and a power with X > 1
 // is at least 1). Only the lanes' speed depends on these.

@@ -169,6 +169,9 @@ constexpr std::uint64_t FLOAT_NORMAL_EXPONENT = 1023 - 126;  // 2^-126
 namespace subrf_internal {
 ExpPath exp_path_taken();
 const char *pair_lanes_taken();
+bool series_continues(float u, float sum);
+bool series_goes_on_on_path(int path, int pass, std::size_t n, const float *w, const float *sum,
+                            unsigned char *goes_on);
 }
 
 #endif
