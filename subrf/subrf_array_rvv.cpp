@@ -172,8 +172,12 @@ inline Mask equal(Floats a, Floats b) { return lanes_of(__riscv_vmfeq_vv_f32m1_b
 inline Mask either(Mask a, Mask b) { return __riscv_vor_vv_u32m1(a, b, LANES); }
 // A mask register's first 32 bits are its lanes' bits, lane i at bit i,
 // at every length: read as the first lane of a vector of 32-bit lanes.
+// The bits past the lanes are the register's tail, which a comparison
+// may leave as anything: they are cleared, or a block of small lanes
+// alone would not be seen as one.
+constexpr LaneBits LANES_OF_A_VECTOR = ~LaneBits{0} >> (32 - LANES);
 inline LaneBits lane_bits(Mask m) {
-    return __riscv_vmv_x_s_u32m1_u32(__riscv_vreinterpret_v_b32_u32m1(mask_register(m)));
+    return __riscv_vmv_x_s_u32m1_u32(__riscv_vreinterpret_v_b32_u32m1(mask_register(m))) & LANES_OF_A_VECTOR;
 }
 // And back: bits, in every lane of a vector, read as a mask register.
 inline vbool32_t mask_register_of_bits(LaneBits bits) {
