@@ -3,14 +3,17 @@
 // process: a loop of the scalar routine, or vector lanes on the widest
 // instruction set the CPU runs (SSE2, AVX2, AVX-512 on x86-64; NEON on
 // AArch64; the vector extension on RISC-V, in the build made for the
-// hart's vector length). Every lane performs the scalar routine's IEEE operations in
-// its order, so every path gives the scalar bits. The vector paths are
-// compiled with a target attribute each, so the library's build needs no
-// instruction-set option. None uses fused multiply-add but the pair's
-// exponential, cosh and sinh in the AVX2, AVX-512 and NEON lanes' fused
-// form (the namespaces avx2::fused, avx512::fused and neon::fused), taken
-// on x86-64 where the process's exponential takes FMA, and on AArch64,
-// whose every CPU has it, always.
+// hart's vector length). Every lane performs the scalar routine's IEEE
+// operations in its order, so every path gives the scalar bits. The
+// x86-64 and AArch64 paths are compiled with a target attribute each, so
+// the library's build needs no instruction-set option; RISC-V's are
+// objects of their own (subrf_array_rvv.cpp), each compiled for its
+// length. None uses fused multiply-add but the pair's exponential, cosh
+// and sinh in the AVX2, AVX-512, NEON and RISC-V vector lanes' fused form
+// (the namespaces avx2::fused, avx512::fused, neon::fused and rvv128::fused
+// to rvv1024::fused), taken on x86-64 where the process's exponential
+// takes FMA, and on AArch64 and RISC-V's vector extension, which always
+// have it, always.
 
 // The guards on the float arithmetic first, before anything is compiled.
 #include "subrf_internal.h"
