@@ -23,11 +23,11 @@
  * Every routine is reentrant and thread-safe: no locks, no allocation,
  * no call into the C library but the block copies (memcpy) a compiler
  * may emit for a copy whose length is known only at run time (and, in a
- * SUBRF_HOST_LIBM build, its expf, coshf, sinhf and exp), and no state
- * but two choices of
+ * SUBRF_HOST_LIBM build, its expf, coshf, sinhf and exp; with the RISC-V
+ * vector path, getauxval, once), and no state but two choices of
  * instructions, each made once, at the first call from any thread that
- * needs it, and kept in an atomic: the array entry points' path (x86-64
- * and AArch64), and on x86-64 whether the exponential under _cchshf takes
+ * needs it, and kept in an atomic: the array entry points' path (x86-64,
+ * AArch64, RISC-V with the vector path), and on x86-64 whether the exponential under _cchshf takes
  * the CPU's FMA. Neither changes a result's bits.
  */
 #ifndef SUBRF_H
@@ -235,7 +235,9 @@ SUBRF_API void _cchshf(float x, float *cosh_x, float *sinh_x);
  * result for element i, bit for bit (a NaN where it gives a NaN), on
  * every platform and whichever instruction set the call runs on: SSE2,
  * AVX2 or AVX-512 on x86-64, chosen once per process from what the CPU
- * reports; NEON on AArch64; a loop of the scalar routine elsewhere.
+ * reports; NEON on AArch64; on RISC-V the vector extension, in the build
+ * for the hart's vector length (VLEN 128 to 1024, where clang 19 builds
+ * them); a loop of the scalar routine elsewhere.
  * n may be 0, and no array needs any alignment. An output may be the
  * very array of its input, for a call in place (result == x; for
  * subrf_ctansf_array result == z, the floats of the values read over);

@@ -2,14 +2,18 @@
 // subrf: the array entry points. Each takes its path, once chosen per
 // process: a loop of the scalar routine, or vector lanes on the widest
 // instruction set the CPU runs (SSE2, AVX2, AVX-512 on x86-64; NEON on
-// AArch64). Every lane performs the scalar routine's IEEE operations in
-// its order, so every path gives the scalar bits. The vector paths are
-// compiled with a target attribute each, so the library's build needs no
-// instruction-set option. None uses fused multiply-add but the pair's
-// exponential, cosh and sinh in the AVX2, AVX-512 and NEON lanes' fused
-// form (the namespaces avx2::fused, avx512::fused and neon::fused), taken
-// on x86-64 where the process's exponential takes FMA, and on AArch64,
-// whose every CPU has it, always.
+// AArch64; the vector extension on RISC-V, in the build made for the
+// hart's vector length). Every lane performs the scalar routine's IEEE
+// operations in its order, so every path gives the scalar bits. The
+// x86-64 and AArch64 paths are compiled with a target attribute each, so
+// the library's build needs no instruction-set option; RISC-V's are
+// objects of their own (subrf_array_rvv.cpp), each compiled for its
+// length. None uses fused multiply-add but the pair's exponential, cosh
+// and sinh in the AVX2, AVX-512, NEON and RISC-V vector lanes' fused form
+// (the namespaces avx2::fused, avx512::fused, neon::fused and rvv128::fused
+// to rvv1024::fused), taken on x86-64 where the process's exponential
+// takes FMA, and on AArch64 and RISC-V's vector extension, which always
+// have it, always.
 
 // The guards on the float arithmetic first, before anything is compiled.
 #include "subrf_internal.h"
@@ -29,6 +33,12 @@
 #elif defined(__aarch64__) && defined(__ARM_NEON)
 #define SUBRF_ARRAY_NEON 1
 #include <arm_neon.h>
+#elif defined(__riscv) && __riscv_xlen == 64 && defined(__linux__) && SUBRF_ARRAY_RVV
+// The vector builds are objects of their own (subrf_array_rvv.cpp, one
+// for each length), which the build names with SUBRF_ARRAY_RVV.
+#define SUBRF_ARRAY_RISCV_VECTOR 1
+#include "subrf_array_rvv.h"
+#include <sys/auxv.h>
 #endif
 
 #if SUBRF_HOST_LIBM && defined(__clang__)
@@ -53,6 +63,11 @@ enum Path : int {
     AVX512,
 #elif SUBRF_ARRAY_NEON
     NEON,
+#elif SUBRF_ARRAY_RISCV_VECTOR
+    RVV128,
+    RVV256,
+    RVV512,
+    RVV1024,
 #endif
     PATH_COUNT
 };
@@ -65,6 +80,11 @@ constexpr const char *PATH_NAMES[PATH_COUNT] = {
     "avx512",
 #elif SUBRF_ARRAY_NEON
     "neon",
+#elif SUBRF_ARRAY_RISCV_VECTOR
+    "rvv128",
+    "rvv256",
+    "rvv512",
+    "rvv1024",
 #endif
 };
 
@@ -130,13 +150,26 @@ bool cpu_runs(Path) { return true; }
 
 #include "subrf_array_neon.h"
 
+#elif SUBRF_ARRAY_RISCV_VECTOR
+
+// A build of fixed length runs on a hart of that VLEN alone: the kernel
+// reports the vector extension ('V' in AT_HWCAP, only where it lets the
+// process use it), and then vlenb gives the length.
+bool cpu_runs(Path path) {
+    if (path == SCALAR_LOOP) return true;
+    constexpr unsigned long HWCAP_VECTOR = 1ul << ('V' - 'A');
+    if ((getauxval(AT_HWCAP) & HWCAP_VECTOR) == 0) return false;
+    constexpr std::size_t BITS_OF_NARROWEST = 128;  // RVV128's
+    return subrf_rvv::vector_bits() == BITS_OF_NARROWEST << (path - RVV128);
+}
+
 #else
 
 bool cpu_runs(Path) { return true; }  // the scalar loop alone
 
 #endif
 
-#if SUBRF_ARRAY_X86_64 || SUBRF_ARRAY_NEON
+#if SUBRF_ARRAY_X86_64 || SUBRF_ARRAY_NEON || SUBRF_ARRAY_RISCV_VECTOR
 // The path the entry points take: PATH_COUNT until the first call
 // chooses the widest path this CPU runs. Threads that race to choose
 // store the same value.
@@ -176,6 +209,11 @@ extern "C" void subrf_redupif_array(std::size_t n, const float *x, float *result
     case AVX512: return avx512::redupif_array(n, x, result);
 #elif SUBRF_ARRAY_NEON
     case NEON: return neon::redupif_array(n, x, result);
+#elif SUBRF_ARRAY_RISCV_VECTOR
+    case RVV128: return subrf_rvv::rvv128::redupif_array(n, x, result);
+    case RVV256: return subrf_rvv::rvv256::redupif_array(n, x, result);
+    case RVV512: return subrf_rvv::rvv512::redupif_array(n, x, result);
+    case RVV1024: return subrf_rvv::rvv1024::redupif_array(n, x, result);
 #endif
     default: return redupif_scalar_loop(n, x, result);
     }
@@ -189,6 +227,11 @@ extern "C" void subrf_ctansf_array(std::size_t n, const float *z, float *result)
     case AVX512: return avx512::ctansf_array(n, z, result);
 #elif SUBRF_ARRAY_NEON
     case NEON: return neon::ctansf_array(n, z, result);
+#elif SUBRF_ARRAY_RISCV_VECTOR
+    case RVV128: return subrf_rvv::rvv128::ctansf_array(n, z, result);
+    case RVV256: return subrf_rvv::rvv256::ctansf_array(n, z, result);
+    case RVV512: return subrf_rvv::rvv512::ctansf_array(n, z, result);
+    case RVV1024: return subrf_rvv::rvv1024::ctansf_array(n, z, result);
 #endif
     default: return ctansf_scalar_loop(n, z, result);
     }
@@ -219,6 +262,7 @@ enum PairKernel {
     PAIR_AVX512,
     PAIR_AVX512_FUSED,
     PAIR_NEON_FUSED,
+    PAIR_RVV_FUSED,
 };
 constexpr const char *PAIR_KERNEL_NAMES[] = {
     "the scalar routine's loop",
@@ -228,6 +272,7 @@ constexpr const char *PAIR_KERNEL_NAMES[] = {
     "avx512 lanes on separate operations",
     "avx512 lanes on fused multiply-adds",
     "neon lanes on fused multiply-adds",
+    "rvv lanes on fused multiply-adds",
 };
 
 PairKernel pair_kernel() {
@@ -239,6 +284,11 @@ PairKernel pair_kernel() {
     case AVX512: return pair_lanes_fused() ? PAIR_AVX512_FUSED : PAIR_AVX512;
 #elif SUBRF_ARRAY_NEON
     case NEON: return PAIR_NEON_FUSED;
+#elif SUBRF_ARRAY_RISCV_VECTOR
+    case RVV128:
+    case RVV256:
+    case RVV512:
+    case RVV1024: return PAIR_RVV_FUSED;
 #endif
     default: break;
     }
@@ -247,6 +297,22 @@ PairKernel pair_kernel() {
 }
 
 }  // namespace
+
+#if SUBRF_ARRAY_RISCV_VECTOR && !SUBRF_HOST_LIBM
+namespace {
+// The pair's lanes of the build for the path in use, one kernel of each
+// length.
+void cchshf_rvv(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+    switch (path_in_use()) {
+    case RVV128: return subrf_rvv::rvv128::cchshf_array(n, x, cosh_x, sinh_x);
+    case RVV256: return subrf_rvv::rvv256::cchshf_array(n, x, cosh_x, sinh_x);
+    case RVV512: return subrf_rvv::rvv512::cchshf_array(n, x, cosh_x, sinh_x);
+    case RVV1024: return subrf_rvv::rvv1024::cchshf_array(n, x, cosh_x, sinh_x);
+    default: return cchshf_scalar_loop(n, x, cosh_x, sinh_x);
+    }
+}
+}  // namespace
+#endif
 
 extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
     switch (pair_kernel()) {
@@ -258,6 +324,8 @@ extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x,
     case PAIR_AVX512_FUSED: return avx512::fused::cchshf_array(n, x, cosh_x, sinh_x);
 #elif SUBRF_ARRAY_NEON && !SUBRF_HOST_LIBM
     case PAIR_NEON_FUSED: return neon::fused::cchshf_array_fused(n, x, cosh_x, sinh_x);
+#elif SUBRF_ARRAY_RISCV_VECTOR && !SUBRF_HOST_LIBM
+    case PAIR_RVV_FUSED: return cchshf_rvv(n, x, cosh_x, sinh_x);
 #endif
     default: return cchshf_scalar_loop(n, x, cosh_x, sinh_x);
     }
@@ -277,6 +345,11 @@ bool series_goes_on_on_path(int path, int pass, std::size_t n, const float *w, c
     case AVX512: avx512::series_goes_on_array(pass, n, w, sum, goes_on); break;
 #elif SUBRF_ARRAY_NEON
     case NEON: neon::series_goes_on_array(pass, n, w, sum, goes_on); break;
+#elif SUBRF_ARRAY_RVV
+    case RVV128: subrf_rvv::rvv128::series_goes_on_array(pass, n, w, sum, goes_on); break;
+    case RVV256: subrf_rvv::rvv256::series_goes_on_array(pass, n, w, sum, goes_on); break;
+    case RVV512: subrf_rvv::rvv512::series_goes_on_array(pass, n, w, sum, goes_on); break;
+    case RVV1024: subrf_rvv::rvv1024::series_goes_on_array(pass, n, w, sum, goes_on); break;
 #endif
     default:
         for (std::size_t i = 0; i < n; ++i) {
@@ -328,6 +401,11 @@ extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *r
     case AVX512: return static_cast<int>(avx512::LANES);
 #elif SUBRF_ARRAY_NEON
     case NEON: return static_cast<int>(neon::LANES);
+#elif SUBRF_ARRAY_RISCV_VECTOR
+    case RVV128: return subrf_rvv::rvv128::LANES;
+    case RVV256: return subrf_rvv::rvv256::LANES;
+    case RVV512: return subrf_rvv::rvv512::LANES;
+    case RVV1024: return subrf_rvv::rvv1024::LANES;
 #endif
     default: return 1;
     }

@@ -12,10 +12,11 @@
 // of two lane operations on double lanes: multiply_add(a, b, c), a b + c,
 // and negated_multiply_add(a, b, c), c - a b. Each instruction set has
 // them as a multiplication and an addition, each rounded (below); AVX2,
-// AVX-512 and NEON include this file a second time, in a namespace `fused`
-// of their own, with SUBRF_PAIR_LANES_ONLY set (the pair's lanes alone),
-// the two as fused multiply-adds, rounded once, and the target attribute
-// that allows those (NEON needs none). Only these two operations differ between the forms: the
+// AVX-512, NEON and the RISC-V vector builds include this file a second
+// time, in a namespace `fused` of their own, with SUBRF_PAIR_LANES_ONLY
+// set (the pair's lanes alone), the two as fused multiply-adds, rounded
+// once, and the target attribute that allows those (NEON and RISC-V need
+// none). Only these two operations differ between the forms: the
 // reduction's multiples of ln2, the polynomials, the scaling, the
 // rounding tests and the pair's formula in float are the same operations
 // in the same order, and the pair's formula has no product to fuse. Both

@@ -8,6 +8,9 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
+#elif defined(__riscv) && __riscv_xlen == 64 && defined(__linux__)
+#define SUBRF_TEST_RISCV_VECTOR 1
+#include <sys/auxv.h>
 #endif
 
 namespace subrf_test {
@@ -18,10 +21,29 @@ struct CpuFeatures {
     bool avx2 = false;     // AVX2, with the YMM state saved
     bool avx512f = false;  // AVX-512 F, with the mask and ZMM state saved
     bool fma = false;      // FMA, with the YMM state saved
+    bool riscv64 = false;
+    unsigned riscv_vector_bits = 0;  // VLEN where the hart has the vector extension, else 0
 };
+
+#if SUBRF_TEST_RISCV_VECTOR
+// VLEN from the vlenb register, by its number (0xC22), which every
+// assembler takes without the vector extension named; read only where the
+// kernel reports the extension ('V' in AT_HWCAP).
+inline unsigned riscv_vector_bits() {
+    constexpr unsigned long HWCAP_VECTOR = 1ul << ('V' - 'A');
+    if ((getauxval(AT_HWCAP) & HWCAP_VECTOR) == 0) return 0;
+    unsigned long bytes;
+    __asm__ volatile("csrr %0, 0xc22" : "=r"(bytes));
+    return static_cast<unsigned>(8 * bytes);
+}
+#endif
 
 inline CpuFeatures cpu_features() {
     CpuFeatures f;
+#if SUBRF_TEST_RISCV_VECTOR
+    f.riscv64 = true;
+    f.riscv_vector_bits = riscv_vector_bits();
+#endif
 #if defined(__x86_64__) && defined(__GNUC__)
     f.x86_64 = true;
     unsigned leaf1[4] = {};

@@ -3,13 +3,14 @@
 # SUBRF_CROSS_TRIPLE, their sysroot under /usr/<triple>, and the matching
 # qemu-user to run what they build. The per-target files set the triple,
 # the processor and the qemu binary (and SUBRF_CROSS_CLANG for clang
-# instead of GCC), then include this.
+# instead of GCC, and SUBRF_CROSS_CLANG_SUFFIX for a version of it, such
+# as -19), then include this.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${SUBRF_CROSS_PROCESSOR})
 if(SUBRF_CROSS_CLANG)
   # clang for the same triple, with GCC's cross libraries and sysroot.
-  set(CMAKE_C_COMPILER clang)
-  set(CMAKE_CXX_COMPILER clang++)
+  set(CMAKE_C_COMPILER clang${SUBRF_CROSS_CLANG_SUFFIX})
+  set(CMAKE_CXX_COMPILER clang++${SUBRF_CROSS_CLANG_SUFFIX})
   set(CMAKE_C_COMPILER_TARGET ${SUBRF_CROSS_TRIPLE})
   set(CMAKE_CXX_COMPILER_TARGET ${SUBRF_CROSS_TRIPLE})
 else()

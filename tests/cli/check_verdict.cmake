@@ -7,6 +7,7 @@
 # another line.
 #   cmake -DTOOL=... -DFEATURES=... -DARGS=a|b [-DEMULATOR=a|b]
 #     -DVARIANTS=ON|OFF (the x86-64 vector variants are exported)
+#     -DRVV_LENGTHS=a|b (the VLENs of the build's RISC-V vector paths)
 #     -DEACH_EXP_PATH=ON|OFF (the check reaches each path of the exponential)
 #     -DHOST_LIBM=ON|OFF -P check_verdict.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -91,6 +92,13 @@ if("x86-64" IN_LIST features)
     list(APPEND exponentials "the exponential on fused multiply-adds")
   endif()
 endif()
+# A RISC-V hart runs the vector path of its own VLEN alone.
+string(REPLACE "|" ";" rvv_lengths "${RVV_LENGTHS}")
+foreach(length IN LISTS rvv_lengths)
+  if(NOT "rvv${length}" IN_LIST features)
+    list(APPEND paths rvv${length})
+  endif()
+endforeach()
 if(HOST_LIBM)
   list(APPEND sweeps "the cchshf sweep")
 endif()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Prints what this CPU runs, as words on one line ("x86-64 avx avx2 fma",
-// or "none" off x86-64), read apart from the library: the verdict's tests
+// "riscv64 rvv256" for a RISC-V hart of VLEN 256, "riscv64" for one without
+// the vector extension, or "none"), read apart from the library: the verdict's tests
 // derive from it what the check must skip and what it must run, under the
 // same emulator as the tool.
 #include "cpu_features.h"
@@ -10,7 +11,8 @@
 
 int main() {
     const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
-    std::string words = cpu.x86_64 ? "x86-64" : "none";
+    std::string words = cpu.x86_64 ? "x86-64" : cpu.riscv64 ? "riscv64" : "none";
+    if (cpu.riscv_vector_bits != 0) words += " rvv" + std::to_string(cpu.riscv_vector_bits);
     if (cpu.avx) words += " avx";
     if (cpu.avx2) words += " avx2";
     if (cpu.avx512f) words += " avx512f";

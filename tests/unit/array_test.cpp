@@ -499,6 +499,23 @@ TEST(ArrayPaths, EachPathRunsWhereTheCpuReportsIt) {
     }
 }
 
+// On RISC-V each vector path runs exactly on a hart whose VLEN, read here
+// from the auxiliary vector and vlenb, is the one it was built for
+// ("rvv256": VLEN 256), and no other; on a hart without the vector
+// extension none runs. A build of one length taken on a hart of another
+// would give wrong lanes, or fault.
+TEST(ArrayPaths, EachVectorLengthRunsOnItsOwnHart) {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (!cpu.riscv64) GTEST_SKIP() << "not RISC-V";
+    for (const ArrayPath &p : array_paths()) {
+        if (p.name == "scalar") continue;
+        ASSERT_EQ(p.name.substr(0, 3), "rvv") << p.name;
+        const bool want = cpu.riscv_vector_bits != 0 && p.name == "rvv" + std::to_string(cpu.riscv_vector_bits);
+        EXPECT_EQ(p.runs, want) << p.name << " on a hart of VLEN " << cpu.riscv_vector_bits;
+        EXPECT_EQ(subrf_internal_array_path_lanes(p.index, "redupif"), std::stoi(p.name.substr(3)) / 32) << p.name;
+    }
+}
+
 // Each x86-64 vector variant runs where CPUID and XCR0, read here, report
 // its instruction set, by the letter of its name: b SSE2, c AVX, d AVX2,
 // e AVX-512. A variant left out where the CPU has it passes unchecked.
