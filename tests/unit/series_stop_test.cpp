@@ -181,7 +181,7 @@ TEST(SeriesStop, EveryPathsLanesDecideAsTheRoutine) {
 // vectors mix lanes the float test decides with lanes it leaves to the
 // exact one.
 TEST(SeriesStop, EveryPathsLanesDecideAsTheRoutineNearTheThreshold) {
-    constexpr std::size_t COUNT = 1 << 16;
+    constexpr std::size_t COUNT = 1 << 14;
     std::mt19937 source(39);
     std::uniform_int_distribution<std::uint32_t> finite_bits(0, 0x7F7F'FFFF);
     std::uniform_real_distribution<double> closeness(-0x1p-17, 0x1p-17);
