@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // subrf: the array entry points. Each takes its path, once chosen per
 // process: a loop of the scalar routine, or vector lanes on the widest
-// instruction set the CPU runs (SSE2, AVX2, AVX-512 on x86-64; NEON on
-// AArch64). Every lane performs the scalar routine's IEEE operations in
+// instruction set the CPU runs (SSE2, AVX2, AVX-512 on x86-64; NEON, or
+// SVE at the vector length the hardware has, on AArch64). Every lane performs the scalar routine's IEEE operations in
 // its order, so every path gives the scalar bits. The vector paths are
 // compiled with a target attribute each, so the library's build needs no
-// instruction-set option. None uses fused multiply-add but the pair's
+// instruction-set option; SVE's alone are compiled apart, once for each
+// vector length (subrf_array_sve.cpp), where the build defines
+// SUBRF_ARRAY_SVE. None uses fused multiply-add but the pair's
 // exponential, cosh and sinh in the AVX2, AVX-512 and NEON lanes' fused
-// form (the namespaces avx2::fused, avx512::fused and neon::fused), taken
+// form (the namespaces avx2::fused, avx512::fused, neon::fused and each
+// SVE length's fused), taken
 // on x86-64 where the process's exponential takes FMA, and on AArch64,
 // whose every CPU has it, always.
 
@@ -29,6 +32,12 @@
 #elif defined(__aarch64__) && defined(__ARM_NEON)
 #define SUBRF_ARRAY_NEON 1
 #include <arm_neon.h>
+#if SUBRF_ARRAY_SVE && defined(__linux__)
+#define SUBRF_ARRAY_SVE_BUILDS 1
+#include "subrf_array_sve_builds.h"
+
+#include <sys/auxv.h>
+#endif
 #endif
 
 #if SUBRF_HOST_LIBM && defined(__clang__)
@@ -53,6 +62,11 @@ enum Path : int {
     AVX512,
 #elif SUBRF_ARRAY_NEON
     NEON,
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_PATH(bits) SVE##bits,
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_PATH)
+#undef SUBRF_SVE_PATH
+#endif
 #endif
     PATH_COUNT
 };
@@ -65,6 +79,11 @@ constexpr const char *PATH_NAMES[PATH_COUNT] = {
     "avx512",
 #elif SUBRF_ARRAY_NEON
     "neon",
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_PATH_NAME(bits) "sve" #bits,
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_PATH_NAME)
+#undef SUBRF_SVE_PATH_NAME
+#endif
 #endif
 };
 
@@ -125,8 +144,35 @@ bool cpu_runs(Path path) {
 
 #elif SUBRF_ARRAY_NEON
 
+#if SUBRF_ARRAY_SVE_BUILDS
+// The vector length in bits, read by SVE's own instruction (rdvl), which
+// the library's build need not enable: run only where the kernel reports
+// SVE (HWCAP_SVE, bit 22 of AT_HWCAP). A thread may set another length
+// for itself (prctl's PR_SVE_SET_VL); the entry points take the length of
+// the thread that chose the path.
+constexpr unsigned long HWCAP_SVE_BIT = 1ul << 22;
+std::size_t sve_vector_bits() {
+    if ((getauxval(AT_HWCAP) & HWCAP_SVE_BIT) == 0) return 0;
+    std::uint64_t bytes;
+    __asm__ volatile(".arch_extension sve\n\trdvl %0, #1" : "=r"(bytes));
+    return static_cast<std::size_t>(bytes) * 8;
+}
+
+// Each SVE path's vector length in bits.
+constexpr std::size_t SVE_PATH_BITS[PATH_COUNT] = {
+    0, 0,
+#define SUBRF_SVE_PATH_BITS(bits) bits,
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_PATH_BITS)
+#undef SUBRF_SVE_PATH_BITS
+};
+
+// Every AArch64 CPU has NEON, with double lanes and division; an SVE path
+// runs only at its own length.
+bool cpu_runs(Path path) { return SVE_PATH_BITS[path] == 0 || SVE_PATH_BITS[path] == sve_vector_bits(); }
+#else
 // Every AArch64 CPU has NEON, with double lanes and division.
 bool cpu_runs(Path) { return true; }
+#endif
 
 #include "subrf_array_neon.h"
 
@@ -176,6 +222,12 @@ extern "C" void subrf_redupif_array(std::size_t n, const float *x, float *result
     case AVX512: return avx512::redupif_array(n, x, result);
 #elif SUBRF_ARRAY_NEON
     case NEON: return neon::redupif_array(n, x, result);
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_CASE(bits) \
+    case SVE##bits: return subrf_sve_builds::sve##bits::redupif_array(n, x, result);
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+#endif
 #endif
     default: return redupif_scalar_loop(n, x, result);
     }
@@ -189,6 +241,12 @@ extern "C" void subrf_ctansf_array(std::size_t n, const float *z, float *result)
     case AVX512: return avx512::ctansf_array(n, z, result);
 #elif SUBRF_ARRAY_NEON
     case NEON: return neon::ctansf_array(n, z, result);
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_CASE(bits) \
+    case SVE##bits: return subrf_sve_builds::sve##bits::ctansf_array(n, z, result);
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+#endif
 #endif
     default: return ctansf_scalar_loop(n, z, result);
     }
@@ -219,6 +277,7 @@ enum PairKernel {
     PAIR_AVX512,
     PAIR_AVX512_FUSED,
     PAIR_NEON_FUSED,
+    PAIR_SVE_FUSED,
 };
 constexpr const char *PAIR_KERNEL_NAMES[] = {
     "the scalar routine's loop",
@@ -228,6 +287,7 @@ constexpr const char *PAIR_KERNEL_NAMES[] = {
     "avx512 lanes on separate operations",
     "avx512 lanes on fused multiply-adds",
     "neon lanes on fused multiply-adds",
+    "sve lanes on fused multiply-adds",
 };
 
 PairKernel pair_kernel() {
@@ -240,6 +300,12 @@ PairKernel pair_kernel() {
 #elif SUBRF_ARRAY_NEON
     case NEON: return PAIR_NEON_FUSED;
 #endif
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_CASE(bits) case SVE##bits:
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+        return PAIR_SVE_FUSED;
+#endif
     default: break;
     }
 #endif
@@ -247,6 +313,21 @@ PairKernel pair_kernel() {
 }
 
 }  // namespace
+
+#if SUBRF_ARRAY_SVE_BUILDS && !SUBRF_HOST_LIBM
+namespace {
+// The pair's fused SVE lanes of the length `path` was built for.
+void sve_cchshf_array(Path path, std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+    switch (path) {
+#define SUBRF_SVE_CASE(bits) \
+    case SVE##bits: return subrf_sve_builds::sve##bits::cchshf_array(n, x, cosh_x, sinh_x);
+        SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+    default: return cchshf_scalar_loop(n, x, cosh_x, sinh_x);
+    }
+}
+}  // namespace
+#endif
 
 extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
     switch (pair_kernel()) {
@@ -258,6 +339,9 @@ extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x,
     case PAIR_AVX512_FUSED: return avx512::fused::cchshf_array(n, x, cosh_x, sinh_x);
 #elif SUBRF_ARRAY_NEON && !SUBRF_HOST_LIBM
     case PAIR_NEON_FUSED: return neon::fused::cchshf_array_fused(n, x, cosh_x, sinh_x);
+#endif
+#if SUBRF_ARRAY_SVE_BUILDS && !SUBRF_HOST_LIBM
+    case PAIR_SVE_FUSED: return sve_cchshf_array(path_in_use(), n, x, cosh_x, sinh_x);
 #endif
     default: return cchshf_scalar_loop(n, x, cosh_x, sinh_x);
     }
@@ -307,6 +391,12 @@ extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *r
     case AVX512: return static_cast<int>(avx512::LANES);
 #elif SUBRF_ARRAY_NEON
     case NEON: return static_cast<int>(neon::LANES);
+#endif
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_CASE(bits) case SVE##bits:
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+        return static_cast<int>(SVE_PATH_BITS[path] / 32);
 #endif
     default: return 1;
     }

@@ -9,6 +9,10 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
 #endif
+#if defined(__aarch64__) && defined(__linux__)
+#include <sys/auxv.h>
+#include <sys/prctl.h>
+#endif
 
 namespace subrf_test {
 
@@ -18,10 +22,30 @@ struct CpuFeatures {
     bool avx2 = false;     // AVX2, with the YMM state saved
     bool avx512f = false;  // AVX-512 F, with the mask and ZMM state saved
     bool fma = false;      // FMA, with the YMM state saved
+    bool aarch64 = false;
+    unsigned sve_bits = 0;  // SVE's vector length in bits, 0 without SVE
 };
+
+#if defined(__aarch64__) && defined(__linux__)
+// As the kernel reports them: HWCAP_SVE (bit 22) and this thread's vector
+// length, in bytes in the low 16 bits of PR_SVE_GET_VL's answer.
+constexpr unsigned long HWCAP_SVE_BIT = 1ul << 22;
+constexpr int PR_SVE_GET_VL_OPTION = 51;
+constexpr unsigned SVE_VL_LENGTH_MASK = 0xFFFF;
+
+inline unsigned sve_bits() {
+    if ((getauxval(AT_HWCAP) & HWCAP_SVE_BIT) == 0) return 0;
+    const int answer = prctl(PR_SVE_GET_VL_OPTION, 0, 0, 0, 0);
+    return answer < 0 ? 0 : 8 * (static_cast<unsigned>(answer) & SVE_VL_LENGTH_MASK);
+}
+#endif
 
 inline CpuFeatures cpu_features() {
     CpuFeatures f;
+#if defined(__aarch64__) && defined(__linux__)
+    f.aarch64 = true;
+    f.sve_bits = sve_bits();
+#endif
 #if defined(__x86_64__) && defined(__GNUC__)
     f.x86_64 = true;
     unsigned leaf1[4] = {};

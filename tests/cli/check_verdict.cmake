@@ -8,6 +8,7 @@
 #   cmake -DTOOL=... -DFEATURES=... -DARGS=a|b [-DEMULATOR=a|b]
 #     -DVARIANTS=ON|OFF (the x86-64 vector variants are exported)
 #     -DEACH_EXP_PATH=ON|OFF (the check reaches each path of the exponential)
+#     -DSVE_LENGTHS=128,256,... (the SVE builds' vector lengths, if any)
 #     -DHOST_LIBM=ON|OFF -P check_verdict.cmake
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" args "${ARGS}")
@@ -90,6 +91,15 @@ if("x86-64" IN_LIST features)
   if(EACH_EXP_PATH AND NOT HOST_LIBM AND NOT "fma" IN_LIST features)
     list(APPEND exponentials "the exponential on fused multiply-adds")
   endif()
+endif()
+if("aarch64" IN_LIST features AND SVE_LENGTHS)
+  # An SVE build runs only at its own length.
+  string(REPLACE "," ";" sve_lengths "${SVE_LENGTHS}")
+  foreach(bits IN LISTS sve_lengths)
+    if(NOT "sve${bits}" IN_LIST features)
+      list(APPEND paths sve${bits})
+    endif()
+  endforeach()
 endif()
 if(HOST_LIBM)
   list(APPEND sweeps "the cchshf sweep")

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Prints what this CPU runs, as words on one line ("x86-64 avx avx2 fma",
-// or "none" off x86-64), read apart from the library: the verdict's tests
+// "aarch64 sve256" with SVE's vector length, or "none" elsewhere), read apart from the library: the verdict's tests
 // derive from it what the check must skip and what it must run, under the
 // same emulator as the tool.
 #include "cpu_features.h"
@@ -10,7 +10,8 @@
 
 int main() {
     const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
-    std::string words = cpu.x86_64 ? "x86-64" : "none";
+    std::string words = cpu.x86_64 ? "x86-64" : cpu.aarch64 ? "aarch64" : "none";
+    if (cpu.sve_bits != 0) words += " sve" + std::to_string(cpu.sve_bits);
     if (cpu.avx) words += " avx";
     if (cpu.avx2) words += " avx2";
     if (cpu.avx512f) words += " avx512f";

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Fails if the code holds a fused multiply-add instruction (x86-64's FMA3
-# and AVX-512 forms; AArch64's scalar and NEON forms; PowerPC's, VSX's and
+# and AVX-512 forms; AArch64's scalar, NEON and SVE forms, SVE's
+# destructive fmad, fmsb and their negations among them; PowerPC's, VSX's and
 # RISC-V's) outside the functions that may: the routines round every
 # product by itself, on every path, but for the library's own exponential,
 # cosh and sinh on their fused path. CODE is a list of objects, of which
@@ -22,7 +23,7 @@ execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${CODE} RESULT_VARIABLE
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -d ${CODE} failed: ${err}")
 endif()
-set(fused_instruction "\n[^\n]*[ \t](v?fn?m(add|sub)[a-z0-9.]*|fml[as][a-z0-9]*|x[sv]n?m(add|sub)[a-z0-9]*)[ \t][^\n]*")
+set(fused_instruction "\n[^\n]*[ \t](v?fn?m(add|sub)[a-z0-9.]*|fn?ml[as][a-z0-9]*|fn?m(ad|sb)|x[sv]n?m(add|sub)[a-z0-9]*)[ \t][^\n]*")
 # A listing without a single function would pass for the wrong reason.
 if(NOT listing MATCHES "\n[0-9a-f]+ <[^>\n]+>:\n")
   message(FATAL_ERROR "${OBJDUMP} shows no function in ${CODE}")

@@ -13,6 +13,7 @@
 
 #include <subrf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -349,14 +350,17 @@ TEST_P(ArrayPathTest, RandomCchshfByClass) {
     for (const RandomClass &c : random_cchshf_classes(RANDOM_PER_CLASS / 4)) EXPECT_TRUE(cchshf_matches(c.x)) << c.what;
 }
 
-// Every length up to 40 (every tail of every width), from every offset
-// of a 64-byte line: no alignment is needed, and nothing outside the
-// output is written.
+// Every length up to 40, or to two vectors and one more where the path
+// takes more lanes (every tail of every width), from every offset of a
+// 64-byte line: no alignment is needed, and nothing outside the output is
+// written.
 TEST_P(ArrayPathTest, EveryLengthAtEveryOffset) {
     constexpr float GUARD = 12345.0f;
     std::mt19937 source(2204);
     std::uniform_real_distribution<float> values(-4.0f, 4.0f);
-    for (std::size_t n = 0; n <= 40; ++n) {
+    const auto lanes = static_cast<std::size_t>(subrf_internal_array_path_lanes(GetParam().path.index, "ctansf"));
+    const std::size_t longest = std::max<std::size_t>(40, 2 * lanes + 1);
+    for (std::size_t n = 0; n <= longest; ++n) {
         for (std::size_t offset = 0; offset < 16; ++offset) {
             std::vector<float> in(2 * n + offset + 16);
             for (float &v : in) v = values(source);
@@ -497,6 +501,29 @@ TEST(ArrayPaths, EachPathRunsWhereTheCpuReportsIt) {
         const bool want = p.name == "avx2" ? cpu.avx2 : p.name == "avx512" ? cpu.avx512f : true;
         EXPECT_EQ(p.runs, want) << p.name;
     }
+}
+
+// On AArch64 an SVE path runs exactly at the vector length it was built
+// for, as the kernel reports it (HWCAP_SVE, PR_SVE_GET_VL): at a length
+// with no build (384 bits, say) none runs, and NEON is chosen.
+TEST(ArrayPaths, EachSvePathRunsAtItsOwnLength) {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (!cpu.aarch64) GTEST_SKIP() << "not AArch64";
+    bool sve_built = false;
+    bool sve_runs = false;
+    for (const ArrayPath &p : array_paths()) {
+        if (!p.name.starts_with("sve")) {
+            EXPECT_TRUE(p.runs) << p.name;
+            continue;
+        }
+        sve_built = true;
+        const bool want = cpu.sve_bits != 0 && p.name == "sve" + std::to_string(cpu.sve_bits);
+        EXPECT_EQ(p.runs, want) << p.name << " at " << cpu.sve_bits << " bits";
+        EXPECT_EQ(subrf_internal_array_path_lanes(p.index, "redupif") * 32, std::stoi(p.name.substr(3))) << p.name;
+        sve_runs = sve_runs || p.runs;
+    }
+    if (!sve_built) GTEST_SKIP() << "this build has no SVE paths";
+    if (!sve_runs) EXPECT_EQ(subrf_conformance::chosen_array_path().name, "neon") << cpu.sve_bits << " bits";
 }
 
 // Each x86-64 vector variant runs where CPUID and XCR0, read here, report
