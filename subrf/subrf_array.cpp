@@ -145,30 +145,42 @@ bool cpu_runs(Path path) {
 #elif SUBRF_ARRAY_NEON
 
 #if SUBRF_ARRAY_SVE_BUILDS
-// The vector length in bits, read by SVE's own instruction (rdvl), which
-// the library's build need not enable: run only where the kernel reports
-// SVE (HWCAP_SVE, bit 22 of AT_HWCAP). A thread may set another length
-// for itself (prctl's PR_SVE_SET_VL); the entry points take the length of
-// the thread that chose the path.
+// This thread's vector length in bits, by SVE's own instruction (rdvl),
+// which the library's build need not enable: run only where the kernel
+// reports SVE (HWCAP_SVE, bit 22 of AT_HWCAP).
 constexpr unsigned long HWCAP_SVE_BIT = 1ul << 22;
-std::size_t sve_vector_bits() {
-    if ((getauxval(AT_HWCAP) & HWCAP_SVE_BIT) == 0) return 0;
+std::size_t thread_vector_bits() {
     std::uint64_t bytes;
     __asm__ volatile(".arch_extension sve\n\trdvl %0, #1" : "=r"(bytes));
     return static_cast<std::size_t>(bytes) * 8;
 }
 
-// Each SVE path's vector length in bits.
-constexpr std::size_t SVE_PATH_BITS[PATH_COUNT] = {
-    0, 0,
-#define SUBRF_SVE_PATH_BITS(bits) bits,
-    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_PATH_BITS)
+std::size_t sve_vector_bits() { return (getauxval(AT_HWCAP) & HWCAP_SVE_BIT) == 0 ? 0 : thread_vector_bits(); }
+
+// Each path's vector length in bits, where it is an SVE build's; 0 for
+// the others.
+constexpr std::size_t sve_path_bits(Path path) {
+    switch (path) {
+#define SUBRF_SVE_PATH_BITS(bits) \
+    case SVE##bits: return bits;
+        SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_PATH_BITS)
 #undef SUBRF_SVE_PATH_BITS
-};
+    default: return 0;
+    }
+}
+
+// The path chosen, or NEON where it is an SVE build of another length
+// than this thread's: a thread may set a length of its own (prctl's
+// PR_SVE_SET_VL), after the choice, and a build of another length would
+// load and store past its elements.
+Path fitting_this_thread(Path path) {
+    const std::size_t bits = sve_path_bits(path);
+    return bits == 0 || bits == thread_vector_bits() ? path : NEON;
+}
 
 // Every AArch64 CPU has NEON, with double lanes and division; an SVE path
 // runs only at its own length.
-bool cpu_runs(Path path) { return SVE_PATH_BITS[path] == 0 || SVE_PATH_BITS[path] == sve_vector_bits(); }
+bool cpu_runs(Path path) { return sve_path_bits(path) == 0 || sve_path_bits(path) == sve_vector_bits(); }
 #else
 // Every AArch64 CPU has NEON, with double lanes and division.
 bool cpu_runs(Path) { return true; }
@@ -200,7 +212,11 @@ Path path_in_use() {
         }
         chosen_path.store(path, std::memory_order_relaxed);
     }
+#if SUBRF_ARRAY_SVE_BUILDS
+    return fitting_this_thread(static_cast<Path>(path));
+#else
     return static_cast<Path>(path);
+#endif
 }
 
 void choose_path(int path) { chosen_path.store(path, std::memory_order_relaxed); }
@@ -396,7 +412,7 @@ extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *r
 #define SUBRF_SVE_CASE(bits) case SVE##bits:
     SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
 #undef SUBRF_SVE_CASE
-        return static_cast<int>(SVE_PATH_BITS[path] / 32);
+        return static_cast<int>(sve_path_bits(static_cast<Path>(path)) / 32);
 #endif
     default: return 1;
     }

@@ -38,7 +38,19 @@ inline unsigned sve_bits() {
     const int answer = prctl(PR_SVE_GET_VL_OPTION, 0, 0, 0, 0);
     return answer < 0 ? 0 : 8 * (static_cast<unsigned>(answer) & SVE_VL_LENGTH_MASK);
 }
+
+// Sets this thread's vector length (PR_SVE_SET_VL); returns the length in
+// bits the thread then has.
+constexpr int PR_SVE_SET_VL_OPTION = 50;
+inline unsigned set_sve_bits(unsigned bits) {
+    if (prctl(PR_SVE_SET_VL_OPTION, bits / 8, 0, 0, 0) < 0) return 0;
+    return sve_bits();
+}
+#else
+inline unsigned set_sve_bits(unsigned) { return 0; }
 #endif
+// The shortest length SVE has.
+constexpr unsigned SVE_SHORTEST_BITS = 128;
 
 inline CpuFeatures cpu_features() {
     CpuFeatures f;

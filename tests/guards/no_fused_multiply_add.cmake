@@ -10,18 +10,24 @@
 # given, is a regular expression for the (mangled) names of the functions
 # that may hold them; then some function among those must hold one, or
 # the fused path would not be fused.
+# DECODE, if given, is objdump's option that decodes an extension's
+# instructions (llvm-objdump's --mattr=+sve): then an instruction left
+# undecoded fails, since it might be a fused one.
 #   cmake -DOBJDUMP=... -DCODE=objects... [-DONLY=name] [-DFUNCTIONS=names...] [-DFUSED_IN=regex]
-#     -P no_fused_multiply_add.cmake
+#     [-DDECODE=option] -P no_fused_multiply_add.cmake
 if(ONLY)
   list(FILTER CODE INCLUDE REGEX "/${ONLY}\\.[^/]*$")
   if(NOT CODE)
     message(FATAL_ERROR "no object of ${ONLY} among the objects given")
   endif()
 endif()
-execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${CODE} RESULT_VARIABLE status
+execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${DECODE} ${CODE} RESULT_VARIABLE status
   OUTPUT_VARIABLE listing ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -d ${CODE} failed: ${err}")
+endif()
+if(DEFINED DECODE AND listing MATCHES "\n[^\n]*<unknown>[^\n]*")
+  message(FATAL_ERROR "${OBJDUMP} ${DECODE} leaves instructions undecoded in ${CODE}, as:${CMAKE_MATCH_0}")
 endif()
 set(fused_instruction "\n[^\n]*[ \t](v?fn?m(add|sub)[a-z0-9.]*|fn?ml[as][a-z0-9]*|fn?m(ad|sb)|x[sv]n?m(add|sub)[a-z0-9]*)[ \t][^\n]*")
 # A listing without a single function would pass for the wrong reason.

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace subrf_conformance {
@@ -547,6 +548,38 @@ TEST(ArrayPaths, FusedFormRunsWhereTheCpuReportsFma) {
     if (!subrf_conformance::fused_exponential_built()) GTEST_SKIP() << "no fused exponential reachable in this build";
     const subrf_conformance::UsingExponentialPath fused(true);
     EXPECT_EQ(fused.taken(), subrf_test::cpu_features().fma);
+}
+
+// A thread that sets a shorter SVE vector length for itself (prctl's
+// PR_SVE_SET_VL) after the path was chosen takes NEON, with the scalar
+// bits: the build of the process's length would load and store by its own
+// length's lanes there, and give other floats.
+TEST(ArrayPaths, AThreadOfAnotherSveLengthTakesTheScalarBits) {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (cpu.sve_bits <= subrf_test::SVE_SHORTEST_BITS) GTEST_SKIP() << "no SVE longer than 128 bits";
+    const subrf_conformance::ArrayPath chosen = subrf_conformance::chosen_array_path();
+    ASSERT_EQ(chosen.name, "sve" + std::to_string(cpu.sve_bits));
+    std::vector<float> x(1000);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(i) * 0.37f - 150.0f;
+    std::vector<float> r(x.size());
+    std::vector<float> c(x.size());
+    std::vector<float> s(x.size());
+    unsigned thread_bits = 0;
+    std::thread shorter([&] {
+        thread_bits = subrf_test::set_sve_bits(subrf_test::SVE_SHORTEST_BITS);
+        subrf_redupif_array(x.size(), x.data(), r.data());
+        subrf_cchshf_array(x.size(), x.data(), c.data(), s.data());
+    });
+    shorter.join();
+    ASSERT_EQ(thread_bits, subrf_test::SVE_SHORTEST_BITS) << "the thread's length was not set";
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        ASSERT_TRUE(SameResult(bits_of(r[i]), bits_of(_redupif(x[i])))) << "x " << x[i];
+        float cosh_x;
+        float sinh_x;
+        _cchshf(x[i], &cosh_x, &sinh_x);
+        ASSERT_TRUE(SameResult(bits_of(c[i]), bits_of(cosh_x))) << "x " << x[i];
+        ASSERT_TRUE(SameResult(bits_of(s[i]), bits_of(sinh_x))) << "x " << x[i];
+    }
 }
 
 // The spans take the smallest of their sizes, and never write beyond it.
