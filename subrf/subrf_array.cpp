@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: MIT
 // subrf: the array entry points. Each takes its path, once chosen per
 // process: a loop of the scalar routine, or vector lanes on the widest
-// instruction set the CPU runs (SSE2, AVX2, AVX-512 on x86-64; NEON on
-// AArch64; the vector extension on RISC-V, in the build made for the
-// hart's vector length). Every lane performs the scalar routine's IEEE
-// operations in its order, so every path gives the scalar bits. The
-// x86-64 and AArch64 paths are compiled with a target attribute each, so
-// the library's build needs no instruction-set option; RISC-V's are
-// objects of their own (subrf_array_rvv.cpp), each compiled for its
-// length. None uses fused multiply-add but the pair's exponential, cosh
-// and sinh in the AVX2, AVX-512, NEON and RISC-V vector lanes' fused form
-// (the namespaces avx2::fused, avx512::fused, neon::fused and rvv128::fused
-// to rvv1024::fused), taken on x86-64 where the process's exponential
-// takes FMA, and on AArch64 and RISC-V's vector extension, which always
-// have it, always.
+// instruction set the CPU runs (SSE2, AVX2, AVX-512 on x86-64; NEON, or
+// SVE at the vector length the hardware has, on AArch64; the vector
+// extension on RISC-V, in the build made for the hart's vector length).
+// Every lane performs the scalar routine's IEEE operations in its order,
+// so every path gives the scalar bits. The x86-64 and NEON paths are
+// compiled with a target attribute each, so the library's build needs no
+// instruction-set option; SVE's and RISC-V's are objects of their own
+// (subrf_array_sve.cpp, subrf_array_rvv.cpp), each compiled once for each
+// vector length, where the build defines SUBRF_ARRAY_SVE or
+// SUBRF_ARRAY_RVV. None uses fused multiply-add but the pair's
+// exponential, cosh and sinh in the AVX2, AVX-512, NEON, SVE and RISC-V
+// vector lanes' fused form (the namespaces avx2::fused, avx512::fused,
+// neon::fused, each SVE length's fused and rvv128::fused to
+// rvv1024::fused), taken on x86-64 where the process's exponential takes
+// FMA, and on AArch64 and RISC-V's vector extension, which always have
+// it, always.
 
 // The guards on the float arithmetic first, before anything is compiled.
 #include "subrf_internal.h"
@@ -33,6 +36,12 @@
 #elif defined(__aarch64__) && defined(__ARM_NEON)
 #define SUBRF_ARRAY_NEON 1
 #include <arm_neon.h>
+#if SUBRF_ARRAY_SVE && defined(__linux__)
+#define SUBRF_ARRAY_SVE_BUILDS 1
+#include "subrf_array_sve_builds.h"
+
+#include <sys/auxv.h>
+#endif
 #elif defined(__riscv) && __riscv_xlen == 64 && defined(__linux__) && SUBRF_ARRAY_RVV
 // The vector builds are objects of their own (subrf_array_rvv.cpp, one
 // for each length), which the build names with SUBRF_ARRAY_RVV.
@@ -63,6 +72,11 @@ enum Path : int {
     AVX512,
 #elif SUBRF_ARRAY_NEON
     NEON,
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_PATH(bits) SVE##bits,
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_PATH)
+#undef SUBRF_SVE_PATH
+#endif
 #elif SUBRF_ARRAY_RISCV_VECTOR
     RVV128,
     RVV256,
@@ -80,6 +94,11 @@ constexpr const char *PATH_NAMES[PATH_COUNT] = {
     "avx512",
 #elif SUBRF_ARRAY_NEON
     "neon",
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_PATH_NAME(bits) "sve" #bits,
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_PATH_NAME)
+#undef SUBRF_SVE_PATH_NAME
+#endif
 #elif SUBRF_ARRAY_RISCV_VECTOR
     "rvv128",
     "rvv256",
@@ -145,8 +164,47 @@ bool cpu_runs(Path path) {
 
 #elif SUBRF_ARRAY_NEON
 
+#if SUBRF_ARRAY_SVE_BUILDS
+// This thread's vector length in bits, by SVE's own instruction (rdvl),
+// which the library's build need not enable: run only where the kernel
+// reports SVE (HWCAP_SVE, bit 22 of AT_HWCAP).
+constexpr unsigned long HWCAP_SVE_BIT = 1ul << 22;
+std::size_t thread_vector_bits() {
+    std::uint64_t bytes;
+    __asm__ volatile(".arch_extension sve\n\trdvl %0, #1" : "=r"(bytes));
+    return static_cast<std::size_t>(bytes) * 8;
+}
+
+std::size_t sve_vector_bits() { return (getauxval(AT_HWCAP) & HWCAP_SVE_BIT) == 0 ? 0 : thread_vector_bits(); }
+
+// Each path's vector length in bits, where it is an SVE build's; 0 for
+// the others.
+constexpr std::size_t sve_path_bits(Path path) {
+    switch (path) {
+#define SUBRF_SVE_PATH_BITS(bits) \
+    case SVE##bits: return bits;
+        SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_PATH_BITS)
+#undef SUBRF_SVE_PATH_BITS
+    default: return 0;
+    }
+}
+
+// The path chosen, or NEON where it is an SVE build of another length
+// than this thread's: a thread may set a length of its own (prctl's
+// PR_SVE_SET_VL), after the choice, and a build of another length would
+// load and store past its elements.
+Path fitting_this_thread(Path path) {
+    const std::size_t bits = sve_path_bits(path);
+    return bits == 0 || bits == thread_vector_bits() ? path : NEON;
+}
+
+// Every AArch64 CPU has NEON, with double lanes and division; an SVE path
+// runs only at its own length.
+bool cpu_runs(Path path) { return sve_path_bits(path) == 0 || sve_path_bits(path) == sve_vector_bits(); }
+#else
 // Every AArch64 CPU has NEON, with double lanes and division.
 bool cpu_runs(Path) { return true; }
+#endif
 
 #include "subrf_array_neon.h"
 
@@ -187,7 +245,11 @@ Path path_in_use() {
         }
         chosen_path.store(path, std::memory_order_relaxed);
     }
+#if SUBRF_ARRAY_SVE_BUILDS
+    return fitting_this_thread(static_cast<Path>(path));
+#else
     return static_cast<Path>(path);
+#endif
 }
 
 void choose_path(int path) { chosen_path.store(path, std::memory_order_relaxed); }
@@ -209,6 +271,12 @@ extern "C" void subrf_redupif_array(std::size_t n, const float *x, float *result
     case AVX512: return avx512::redupif_array(n, x, result);
 #elif SUBRF_ARRAY_NEON
     case NEON: return neon::redupif_array(n, x, result);
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_CASE(bits) \
+    case SVE##bits: return subrf_sve_builds::sve##bits::redupif_array(n, x, result);
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+#endif
 #elif SUBRF_ARRAY_RISCV_VECTOR
     case RVV128: return subrf_rvv::rvv128::redupif_array(n, x, result);
     case RVV256: return subrf_rvv::rvv256::redupif_array(n, x, result);
@@ -227,6 +295,12 @@ extern "C" void subrf_ctansf_array(std::size_t n, const float *z, float *result)
     case AVX512: return avx512::ctansf_array(n, z, result);
 #elif SUBRF_ARRAY_NEON
     case NEON: return neon::ctansf_array(n, z, result);
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_CASE(bits) \
+    case SVE##bits: return subrf_sve_builds::sve##bits::ctansf_array(n, z, result);
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+#endif
 #elif SUBRF_ARRAY_RISCV_VECTOR
     case RVV128: return subrf_rvv::rvv128::ctansf_array(n, z, result);
     case RVV256: return subrf_rvv::rvv256::ctansf_array(n, z, result);
@@ -263,6 +337,7 @@ enum PairKernel {
     PAIR_AVX512_FUSED,
     PAIR_NEON_FUSED,
     PAIR_RVV_FUSED,
+    PAIR_SVE_FUSED,
 };
 constexpr const char *PAIR_KERNEL_NAMES[] = {
     "the scalar routine's loop",
@@ -273,6 +348,7 @@ constexpr const char *PAIR_KERNEL_NAMES[] = {
     "avx512 lanes on fused multiply-adds",
     "neon lanes on fused multiply-adds",
     "rvv lanes on fused multiply-adds",
+    "sve lanes on fused multiply-adds",
 };
 
 PairKernel pair_kernel() {
@@ -289,6 +365,12 @@ PairKernel pair_kernel() {
     case RVV256:
     case RVV512:
     case RVV1024: return PAIR_RVV_FUSED;
+#endif
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_CASE(bits) case SVE##bits:
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+        return PAIR_SVE_FUSED;
 #endif
     default: break;
     }
@@ -314,6 +396,21 @@ void cchshf_rvv(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
 }  // namespace
 #endif
 
+#if SUBRF_ARRAY_SVE_BUILDS && !SUBRF_HOST_LIBM
+namespace {
+// The pair's fused SVE lanes of the length `path` was built for.
+void sve_cchshf_array(Path path, std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
+    switch (path) {
+#define SUBRF_SVE_CASE(bits) \
+    case SVE##bits: return subrf_sve_builds::sve##bits::cchshf_array(n, x, cosh_x, sinh_x);
+        SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+    default: return cchshf_scalar_loop(n, x, cosh_x, sinh_x);
+    }
+}
+}  // namespace
+#endif
+
 extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
     switch (pair_kernel()) {
 #if SUBRF_ARRAY_X86_64 && !SUBRF_HOST_LIBM
@@ -326,6 +423,9 @@ extern "C" void subrf_cchshf_array(std::size_t n, const float *x, float *cosh_x,
     case PAIR_NEON_FUSED: return neon::fused::cchshf_array_fused(n, x, cosh_x, sinh_x);
 #elif SUBRF_ARRAY_RISCV_VECTOR && !SUBRF_HOST_LIBM
     case PAIR_RVV_FUSED: return cchshf_rvv(n, x, cosh_x, sinh_x);
+#endif
+#if SUBRF_ARRAY_SVE_BUILDS && !SUBRF_HOST_LIBM
+    case PAIR_SVE_FUSED: return sve_cchshf_array(path_in_use(), n, x, cosh_x, sinh_x);
 #endif
     default: return cchshf_scalar_loop(n, x, cosh_x, sinh_x);
     }
@@ -345,7 +445,13 @@ bool series_goes_on_on_path(int path, int pass, std::size_t n, const float *w, c
     case AVX512: avx512::series_goes_on_array(pass, n, w, sum, goes_on); break;
 #elif SUBRF_ARRAY_NEON
     case NEON: neon::series_goes_on_array(pass, n, w, sum, goes_on); break;
-#elif SUBRF_ARRAY_RVV
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_CASE(bits) \
+    case SVE##bits: subrf_sve_builds::sve##bits::series_goes_on_array(pass, n, w, sum, goes_on); break;
+        SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+#endif
+#elif SUBRF_ARRAY_RISCV_VECTOR
     case RVV128: subrf_rvv::rvv128::series_goes_on_array(pass, n, w, sum, goes_on); break;
     case RVV256: subrf_rvv::rvv256::series_goes_on_array(pass, n, w, sum, goes_on); break;
     case RVV512: subrf_rvv::rvv512::series_goes_on_array(pass, n, w, sum, goes_on); break;
@@ -406,6 +512,12 @@ extern "C" SUBRF_API int subrf_internal_array_path_lanes(int path, const char *r
     case RVV256: return subrf_rvv::rvv256::LANES;
     case RVV512: return subrf_rvv::rvv512::LANES;
     case RVV1024: return subrf_rvv::rvv1024::LANES;
+#endif
+#if SUBRF_ARRAY_SVE_BUILDS
+#define SUBRF_SVE_CASE(bits) case SVE##bits:
+    SUBRF_SVE_EACH_LENGTH(SUBRF_SVE_CASE)
+#undef SUBRF_SVE_CASE
+        return static_cast<int>(sve_path_bits(static_cast<Path>(path)) / 32);
 #endif
     default: return 1;
     }

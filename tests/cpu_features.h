@@ -12,6 +12,10 @@
 #define SUBRF_TEST_RISCV_VECTOR 1
 #include <sys/auxv.h>
 #endif
+#if defined(__aarch64__) && defined(__linux__)
+#include <sys/auxv.h>
+#include <sys/prctl.h>
+#endif
 
 namespace subrf_test {
 
@@ -23,6 +27,8 @@ struct CpuFeatures {
     bool fma = false;      // FMA, with the YMM state saved
     bool riscv64 = false;
     unsigned riscv_vector_bits = 0;  // VLEN where the hart has the vector extension, else 0
+    bool aarch64 = false;
+    unsigned sve_bits = 0;  // SVE's vector length in bits, 0 without SVE
 };
 
 #if SUBRF_TEST_RISCV_VECTOR
@@ -38,11 +44,41 @@ inline unsigned riscv_vector_bits() {
 }
 #endif
 
+#if defined(__aarch64__) && defined(__linux__)
+// As the kernel reports them: HWCAP_SVE (bit 22) and this thread's vector
+// length, in bytes in the low 16 bits of PR_SVE_GET_VL's answer.
+constexpr unsigned long HWCAP_SVE_BIT = 1ul << 22;
+constexpr int PR_SVE_GET_VL_OPTION = 51;
+constexpr unsigned SVE_VL_LENGTH_MASK = 0xFFFF;
+
+inline unsigned sve_bits() {
+    if ((getauxval(AT_HWCAP) & HWCAP_SVE_BIT) == 0) return 0;
+    const int answer = prctl(PR_SVE_GET_VL_OPTION, 0, 0, 0, 0);
+    return answer < 0 ? 0 : 8 * (static_cast<unsigned>(answer) & SVE_VL_LENGTH_MASK);
+}
+
+// Sets this thread's vector length (PR_SVE_SET_VL); returns the length in
+// bits the thread then has.
+constexpr int PR_SVE_SET_VL_OPTION = 50;
+inline unsigned set_sve_bits(unsigned bits) {
+    if (prctl(PR_SVE_SET_VL_OPTION, bits / 8, 0, 0, 0) < 0) return 0;
+    return sve_bits();
+}
+#else
+inline unsigned set_sve_bits(unsigned) { return 0; }
+#endif
+// The shortest length SVE has.
+constexpr unsigned SVE_SHORTEST_BITS = 128;
+
 inline CpuFeatures cpu_features() {
     CpuFeatures f;
 #if SUBRF_TEST_RISCV_VECTOR
     f.riscv64 = true;
     f.riscv_vector_bits = riscv_vector_bits();
+#endif
+#if defined(__aarch64__) && defined(__linux__)
+    f.aarch64 = true;
+    f.sve_bits = sve_bits();
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
     f.x86_64 = true;

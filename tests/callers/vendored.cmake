@@ -33,9 +33,12 @@ get_filename_component(copy "${WORK}/root/${CMAKE_MATCH_1}/third_party/subrf" AB
 file(GLOB copied RELATIVE "${copy}" "${copy}/*")
 list(SORT copied)
 message("the copy holds: ${copied}")
-# The copy holds the two sources and every header they include, in turn,
-# from subrf/, and nothing more; the README and the page count them.
-set(needed subrf.cpp subrf_array.cpp)
+# The copy holds the four sources (the SVE and RISC-V vector lanes'
+# compiled apart, each on its architecture alone) and every header they
+# include, in turn, from subrf/, and nothing more; the README and the
+# page count them.
+set(copied_sources subrf.cpp subrf_array.cpp subrf_array_sve.cpp subrf_array_rvv.cpp)
+set(needed ${copied_sources})
 set(unread ${needed})
 while(unread)
   list(POP_FRONT unread file)
@@ -53,14 +56,16 @@ if(NOT copied STREQUAL needed)
   message(FATAL_ERROR "the copy holds ${copied}; the sources need ${needed}")
 endif()
 list(LENGTH needed files)
-math(EXPR headers "${files} - 2")
-set(number_words zero one two three four five six seven eight nine ten eleven twelve thirteen)
+list(LENGTH copied_sources source_files)
+math(EXPR headers "${files} - ${source_files}")
+set(number_words zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen)
 list(GET number_words ${headers} headers_word)
 list(GET number_words ${files} files_word)
+list(GET number_words ${source_files} sources_word)
 file(READ "${README}" readme)
 string(REGEX REPLACE "[ \n]+" " " readme "${readme}")
 string(REGEX REPLACE "[ \n]+" " " prose "${doc}")
-foreach(want "README:two C++20 sources and ${headers_word} headers"
+foreach(want "README:${sources_word} C++20 sources and ${headers_word} headers"
     "DOC:library's ${files_word} files" "DOC:and ${headers_word} headers, `subrf.h`")
   string(REGEX REPLACE "^([A-Z]+):.*" "\\1" where "${want}")
   string(REGEX REPLACE "^[A-Z]+:" "" want "${want}")

@@ -23,6 +23,8 @@ def pair_lanes(path, exponential):
     """The pair's lanes that path runs with the exponential on that form."""
     if path in ("avx2", "avx512"):
         return f"{path} lanes on {exponential}"
+    if path.startswith("sve"):
+        return "sve lanes on fused multiply-adds"
     return {"sse2": "sse2 lanes", "neon": "neon lanes on fused multiply-adds"}[path]
 
 

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Fails if the code holds a fused multiply-add instruction (x86-64's FMA3
-# and AVX-512 forms; AArch64's scalar and NEON forms; PowerPC's, VSX's and
-# RISC-V's, its vector extension's included) outside the functions that may: the routines round every
+# and AVX-512 forms; AArch64's scalar, NEON and SVE forms, SVE's
+# destructive fmad, fmsb and their negations among them; PowerPC's, VSX's
+# and RISC-V's, its vector extension's included) outside the functions
+# that may: the routines round every
 # product by itself, on every path, but for the library's own exponential,
 # cosh and sinh on their fused path. CODE is a list of objects, of which
 # ONLY, if given, names the ones to read (by the source's name); each of
@@ -9,20 +11,26 @@
 # given, is a regular expression for the (mangled) names of the functions
 # that may hold them; then some function among those must hold one, or
 # the fused path would not be fused.
+# DECODE, if given, is objdump's option that decodes an extension's
+# instructions (llvm-objdump's --mattr=+sve): then an instruction left
+# undecoded fails, since it might be a fused one.
 #   cmake -DOBJDUMP=... -DCODE=objects... [-DONLY=name] [-DFUNCTIONS=names...] [-DFUSED_IN=regex]
-#     -P no_fused_multiply_add.cmake
+#     [-DDECODE=option] -P no_fused_multiply_add.cmake
 if(ONLY)
   list(FILTER CODE INCLUDE REGEX "/${ONLY}\\.[^/]*$")
   if(NOT CODE)
     message(FATAL_ERROR "no object of ${ONLY} among the objects given")
   endif()
 endif()
-execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${CODE} RESULT_VARIABLE status
+execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${DECODE} ${CODE} RESULT_VARIABLE status
   OUTPUT_VARIABLE listing ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -d ${CODE} failed: ${err}")
 endif()
-set(fused_instruction "\n[^\n]*[ \t](v?fn?m(add|sub)[a-z0-9.]*|vfw?n?m(acc|sac)[a-z0-9.]*|fml[as][a-z0-9]*|x[sv]n?m(add|sub)[a-z0-9]*)[ \t][^\n]*")
+if(DEFINED DECODE AND listing MATCHES "\n[^\n]*<unknown>[^\n]*")
+  message(FATAL_ERROR "${OBJDUMP} ${DECODE} leaves instructions undecoded in ${CODE}, as:${CMAKE_MATCH_0}")
+endif()
+set(fused_instruction "\n[^\n]*[ \t](v?fn?m(add|sub)[a-z0-9.]*|vfw?n?m(acc|sac)[a-z0-9.]*|fn?ml[as][a-z0-9]*|fn?m(ad|sb)|x[sv]n?m(add|sub)[a-z0-9]*)[ \t][^\n]*")
 # A listing without a single function would pass for the wrong reason.
 if(NOT listing MATCHES "\n[0-9a-f]+ <[^>\n]+>:\n")
   message(FATAL_ERROR "${OBJDUMP} shows no function in ${CODE}")

@@ -13,6 +13,7 @@
 
 #include <subrf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace subrf_conformance {
@@ -349,14 +351,17 @@ TEST_P(ArrayPathTest, RandomCchshfByClass) {
     for (const RandomClass &c : random_cchshf_classes(RANDOM_PER_CLASS / 4)) EXPECT_TRUE(cchshf_matches(c.x)) << c.what;
 }
 
-// Every length up to 40 (every tail of every width), from every offset
-// of a 64-byte line: no alignment is needed, and nothing outside the
-// output is written.
+// Every length up to 40, or to two vectors and one more where the path
+// takes more lanes (every tail of every width), from every offset of a
+// 64-byte line: no alignment is needed, and nothing outside the output is
+// written.
 TEST_P(ArrayPathTest, EveryLengthAtEveryOffset) {
     constexpr float GUARD = 12345.0f;
     std::mt19937 source(2204);
     std::uniform_real_distribution<float> values(-4.0f, 4.0f);
-    for (std::size_t n = 0; n <= 40; ++n) {
+    const auto lanes = static_cast<std::size_t>(subrf_internal_array_path_lanes(GetParam().path.index, "ctansf"));
+    const std::size_t longest = std::max<std::size_t>(40, 2 * lanes + 1);
+    for (std::size_t n = 0; n <= longest; ++n) {
         for (std::size_t offset = 0; offset < 16; ++offset) {
             std::vector<float> in(2 * n + offset + 16);
             for (float &v : in) v = values(source);
@@ -516,6 +521,29 @@ TEST(ArrayPaths, EachVectorLengthRunsOnItsOwnHart) {
     }
 }
 
+// On AArch64 an SVE path runs exactly at the vector length it was built
+// for, as the kernel reports it (HWCAP_SVE, PR_SVE_GET_VL): at a length
+// with no build (384 bits, say) none runs, and NEON is chosen.
+TEST(ArrayPaths, EachSvePathRunsAtItsOwnLength) {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (!cpu.aarch64) GTEST_SKIP() << "not AArch64";
+    bool sve_built = false;
+    bool sve_runs = false;
+    for (const ArrayPath &p : array_paths()) {
+        if (!p.name.starts_with("sve")) {
+            EXPECT_TRUE(p.runs) << p.name;
+            continue;
+        }
+        sve_built = true;
+        const bool want = cpu.sve_bits != 0 && p.name == "sve" + std::to_string(cpu.sve_bits);
+        EXPECT_EQ(p.runs, want) << p.name << " at " << cpu.sve_bits << " bits";
+        EXPECT_EQ(subrf_internal_array_path_lanes(p.index, "redupif") * 32, std::stoi(p.name.substr(3))) << p.name;
+        sve_runs = sve_runs || p.runs;
+    }
+    if (!sve_built) GTEST_SKIP() << "this build has no SVE paths";
+    if (!sve_runs) EXPECT_EQ(subrf_conformance::chosen_array_path().name, "neon") << cpu.sve_bits << " bits";
+}
+
 // Each x86-64 vector variant runs where CPUID and XCR0, read here, report
 // its instruction set, by the letter of its name: b SSE2, c AVX, d AVX2,
 // e AVX-512. A variant left out where the CPU has it passes unchecked.
@@ -537,6 +565,38 @@ TEST(ArrayPaths, FusedFormRunsWhereTheCpuReportsFma) {
     if (!subrf_conformance::fused_exponential_built()) GTEST_SKIP() << "no fused exponential reachable in this build";
     const subrf_conformance::UsingExponentialPath fused(true);
     EXPECT_EQ(fused.taken(), subrf_test::cpu_features().fma);
+}
+
+// A thread that sets a shorter SVE vector length for itself (prctl's
+// PR_SVE_SET_VL) after the path was chosen takes NEON, with the scalar
+// bits: the build of the process's length would load and store by its own
+// length's lanes there, and give other floats.
+TEST(ArrayPaths, AThreadOfAnotherSveLengthTakesTheScalarBits) {
+    const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
+    if (cpu.sve_bits <= subrf_test::SVE_SHORTEST_BITS) GTEST_SKIP() << "no SVE longer than 128 bits";
+    const subrf_conformance::ArrayPath chosen = subrf_conformance::chosen_array_path();
+    if (chosen.name != "sve" + std::to_string(cpu.sve_bits)) GTEST_SKIP() << "no SVE build of " << cpu.sve_bits << " bits";
+    std::vector<float> x(1000);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(i) * 0.37f - 150.0f;
+    std::vector<float> r(x.size());
+    std::vector<float> c(x.size());
+    std::vector<float> s(x.size());
+    unsigned thread_bits = 0;
+    std::thread shorter([&] {
+        thread_bits = subrf_test::set_sve_bits(subrf_test::SVE_SHORTEST_BITS);
+        subrf_redupif_array(x.size(), x.data(), r.data());
+        subrf_cchshf_array(x.size(), x.data(), c.data(), s.data());
+    });
+    shorter.join();
+    ASSERT_EQ(thread_bits, subrf_test::SVE_SHORTEST_BITS) << "the thread's length was not set";
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        ASSERT_TRUE(SameResult(bits_of(r[i]), bits_of(_redupif(x[i])))) << "x " << x[i];
+        float cosh_x;
+        float sinh_x;
+        _cchshf(x[i], &cosh_x, &sinh_x);
+        ASSERT_TRUE(SameResult(bits_of(c[i]), bits_of(cosh_x))) << "x " << x[i];
+        ASSERT_TRUE(SameResult(bits_of(s[i]), bits_of(sinh_x))) << "x " << x[i];
+    }
 }
 
 // The spans take the smallest of their sizes, and never write beyond it.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Instructions an element of each array entry point under qemu-user, for
-hosts that cannot run the target: qemu_counts.cpp built against the
+hosts that cannot run the target: qemu_counts_riscv64.cpp built against the
 library (non-PIE, so that the log's addresses are its symbols'), run with
 qemu's execution log (-d in_asm,exec,nochain: each block as translated,
 and each execution of a block), and the instructions of every block run
@@ -9,9 +9,9 @@ between its two markers summed. Counts, not times: qemu's speed says
 nothing of a real core's.
 
     clang++-19 --target=riscv64-linux-gnu -std=c++20 -O2 -ffp-contract=off -no-pie \
-        -Isubrf -Ibench bench/qemu_counts.cpp build/riscv64-rvv/libsubrf.a -o build/riscv64-rvv/qemu_counts
-    bench/qemu_counts.py --qemu qemu-riscv64 --sysroot /usr/riscv64-linux-gnu \
-        --nm riscv64-linux-gnu-nm --driver build/riscv64-rvv/qemu_counts --n 1024 \
+        -Isubrf -Ibench bench/qemu_counts_riscv64.cpp build/riscv64-rvv/libsubrf.a -o build/riscv64-rvv/qemu_counts_riscv64
+    bench/qemu_counts_riscv64.py --qemu qemu-riscv64 --sysroot /usr/riscv64-linux-gnu \
+        --nm riscv64-linux-gnu-nm --driver build/riscv64-rvv/qemu_counts_riscv64 --n 1024 \
         rv64 rv64,v=true,vlen=128 rv64,v=true,vlen=256 rv64,v=true,vlen=512 rv64,v=true,vlen=1024
 """
 import argparse
