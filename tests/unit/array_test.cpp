@@ -541,7 +541,9 @@ TEST(ArrayPaths, EachSvePathRunsAtItsOwnLength) {
         sve_runs = sve_runs || p.runs;
     }
     if (!sve_built) GTEST_SKIP() << "this build has no SVE paths";
-    if (!sve_runs) EXPECT_EQ(subrf_conformance::chosen_array_path().name, "neon") << cpu.sve_bits << " bits";
+    if (!sve_runs) {
+        EXPECT_EQ(subrf_conformance::chosen_array_path().name, "neon") << cpu.sve_bits << " bits";
+    }
 }
 
 // Each x86-64 vector variant runs where CPUID and XCR0, read here, report
