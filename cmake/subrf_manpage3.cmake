@@ -2,7 +2,7 @@
 # Writes the section 3 manual pages, subrf(3) and one for each entry point,
 # from their templates in man/ and the header's own comments, so that the
 # header and the pages cannot drift apart:
-#   cmake -DHEADER=subrf.h -DTEMPLATES=man -DVERSION=1.4.0 -DOUT_DIR=dir -P subrf_manpage3.cmake
+#   cmake -DHEADER=subrf.h -DTEMPLATES=man -DVERSION=1.5.0 -DOUT_DIR=dir -P subrf_manpage3.cmake
 file(READ "${HEADER}" header)
 
 # The text of the last comment that ends before `anchor`, as roff.

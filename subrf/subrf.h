@@ -38,9 +38,9 @@
 /* The version of this header and its library. A patch release never
  * changes a result's bits; a release that changes any result raises the
  * minor version; the ABI changes only with the major version.
- * SUBRF_VERSION is 10400 for 1.4.0. */
+ * SUBRF_VERSION is 10500 for 1.5.0. */
 #define SUBRF_VERSION_MAJOR 1
-#define SUBRF_VERSION_MINOR 4
+#define SUBRF_VERSION_MINOR 5
 #define SUBRF_VERSION_PATCH 0
 #define SUBRF_VERSION (SUBRF_VERSION_MAJOR * 10000 + SUBRF_VERSION_MINOR * 100 + SUBRF_VERSION_PATCH)
 

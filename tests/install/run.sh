@@ -123,9 +123,9 @@ cmake -S "$here/cxx_find_package" -B "$work/build-consumer" \
 cmake --build "$work/build-consumer" >/dev/null
 "$work/build-consumer/consumer" | diff -u "$here/expected.txt" -
 # An older minor version may give other results: asking for one must fail.
-if cmake -S "$here/cxx_find_package" -B "$work/build-consumer-old" -DSUBRF_WANT_VERSION=1.3 \
+if cmake -S "$here/cxx_find_package" -B "$work/build-consumer-old" -DSUBRF_WANT_VERSION=1.4 \
     -DCMAKE_PREFIX_PATH="$work/shared" -Dsubrf_DIR="$work/shared/lib-abs/cmake/subrf" >/dev/null 2>&1; then
-  echo "find_package(subrf 1.3) accepted this release" >&2
+  echo "find_package(subrf 1.4) accepted this release" >&2
   exit 1
 fi
 
