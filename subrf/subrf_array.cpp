@@ -189,6 +189,9 @@ constexpr std::size_t sve_path_bits(Path path) {
     }
 }
 
+// NEON's vectors, in bits.
+constexpr std::size_t SVE_AS_WIDE_AS_NEON_BITS = 128;
+
 // The path chosen, or NEON where it is an SVE build of another length
 // than this thread's: a thread may set a length of its own (prctl's
 // PR_SVE_SET_VL), after the choice, and a build of another length would
@@ -233,12 +236,25 @@ bool cpu_runs(Path) { return true; }  // the scalar loop alone
 // store the same value.
 std::atomic<int> chosen_path{PATH_COUNT};
 
+// Whether a first call takes the path where it runs. SVE's vectors of
+// 128 bits are NEON's width: there NEON is taken, the same lanes without
+// SVE's predicates or the gathers of the pair's table (by qemu's counts
+// 7.9 against 9.9 instructions an element for _redupif, 96 against 104
+// for _ctansf, 51 against 49 for the pair, whose gathers count as one).
+bool taken_where_it_runs([[maybe_unused]] Path path) {
+#if SUBRF_ARRAY_SVE_BUILDS
+    return sve_path_bits(path) != SVE_AS_WIDE_AS_NEON_BITS;
+#else
+    return true;
+#endif
+}
+
 Path path_in_use() {
     int path = chosen_path.load(std::memory_order_relaxed);
     if (path == PATH_COUNT) {
         path = SCALAR_LOOP;
         for (int p = PATH_COUNT - 1; p > SCALAR_LOOP; --p) {
-            if (cpu_runs(static_cast<Path>(p))) {
+            if (cpu_runs(static_cast<Path>(p)) && taken_where_it_runs(static_cast<Path>(p))) {
                 path = p;
                 break;
             }

@@ -67,8 +67,10 @@ def main():
     paths = [f for f in report["findings"] if f["kind"] == "array_path"]
     assert paths and paths[0]["path"] == "scalar", paths
     assert sum(p["chosen"] for p in paths) == 1, paths
-    # The entry points take the widest path that runs.
-    assert [p["path"] for p in paths if p["chosen"]] == [[p["path"] for p in paths if p["runs"]][-1]], paths
+    # The entry points take the widest path that runs, NEON over SVE at
+    # NEON's own width.
+    taken = [p["path"] for p in paths if p["runs"] and p["path"] != "sve128"]
+    assert [p["path"] for p in paths if p["chosen"]] == [taken[-1]], paths
     for path in paths:
         name = re.escape(path["path"])
         assert path["skipped"] == (not path["runs"]), path

@@ -484,9 +484,10 @@ TEST(ArrayPaths, TheWidestRunnablePathIsChosen) {
     const auto paths = array_paths();
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.front().name, "scalar");
+    // SVE at NEON's own width, 128 bits, gives way to NEON.
     int widest = 0;
     for (const ArrayPath &p : paths)
-        if (p.runs) widest = p.index;
+        if (p.runs && p.name != "sve128") widest = p.index;
     EXPECT_EQ(subrf_conformance::chosen_array_path().index, widest);
     EXPECT_EQ(subrf_internal_use_array_path(static_cast<int>(paths.size())), -1) << "no such path";
 }
@@ -523,7 +524,8 @@ TEST(ArrayPaths, EachVectorLengthRunsOnItsOwnHart) {
 
 // On AArch64 an SVE path runs exactly at the vector length it was built
 // for, as the kernel reports it (HWCAP_SVE, PR_SVE_GET_VL): at a length
-// with no build (384 bits, say) none runs, and NEON is chosen.
+// with no build (384 bits, say) none runs, and NEON is chosen; at 128
+// bits, NEON's own width, sve128 runs but NEON is chosen.
 TEST(ArrayPaths, EachSvePathRunsAtItsOwnLength) {
     const subrf_test::CpuFeatures cpu = subrf_test::cpu_features();
     if (!cpu.aarch64) GTEST_SKIP() << "not AArch64";
@@ -541,8 +543,11 @@ TEST(ArrayPaths, EachSvePathRunsAtItsOwnLength) {
         sve_runs = sve_runs || p.runs;
     }
     if (!sve_built) GTEST_SKIP() << "this build has no SVE paths";
-    if (!sve_runs) {
-        EXPECT_EQ(subrf_conformance::chosen_array_path().name, "neon") << cpu.sve_bits << " bits";
+    const std::string chosen = subrf_conformance::chosen_array_path().name;
+    if (!sve_runs || cpu.sve_bits == 128) {
+        EXPECT_EQ(chosen, "neon") << cpu.sve_bits << " bits";
+    } else {
+        EXPECT_EQ(chosen, "sve" + std::to_string(cpu.sve_bits));
     }
 }
 
