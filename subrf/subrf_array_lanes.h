@@ -917,4 +917,16 @@ SUBRF_LANES_TARGET inline void cchshf_array(std::size_t n, const float *x, float
     std::memcpy(sinh_x + i, block_sinh, (n - i) * sizeof(float));
 }
 
+#if SUBRF_PAIR_LANES_ONLY
+// The fused form's entry for the paths that always take it (NEON, SVE,
+// RISC-V's vector extension): out of line under its namespace's name,
+// whatever the compiler inlines into the entry point, since the object
+// check allows fused multiply-adds in the fused namespaces' functions
+// alone.
+[[gnu::noinline]] SUBRF_LANES_TARGET inline void cchshf_array_fused(std::size_t n, const float *x, float *cosh_x,
+                                                                    float *sinh_x) {
+    cchshf_array(n, x, cosh_x, sinh_x);
+}
+#endif
+
 #endif

@@ -184,12 +184,5 @@ inline Doubles negated_multiply_add(Doubles a, Doubles b, Doubles c) { return sv
 #undef SUBRF_PAIR_LANES_ONLY
 #undef SUBRF_LANES_TARGET
 
-#if !SUBRF_HOST_LIBM
-// Out of line under this namespace's name: the object check allows fused
-// multiply-adds in this namespace's functions alone.
-[[gnu::noinline]] void cchshf_array_fused(std::size_t n, const float *x, float *cosh_x, float *sinh_x) {
-    cchshf_array(n, x, cosh_x, sinh_x);
-}
-#endif
 }  // namespace fused
 }  // namespace SUBRF_SVE_NAMESPACE
