@@ -154,10 +154,10 @@ subrf_accuracy::SearchBudget small_budget() {
 TEST(Bounds, EverySearchedFigureHoldsWithHalfTheBudget) {
     const std::set<std::string> still_rising = {
         "odd multiple, 0.25 < |b| <= 0.5",
+        "odd multiple, 1 < |b| <= 1.25",
         "odd multiple, 1.25 < |b| <= 1.5",
         "odd multiple, 2.25 < |b| <= 2.5",
-        "even multiple, 1.25 < |b| <= 1.5",
-        "even multiple, 3.25 < |b| <= 3.5",
+        "even multiple, 1 < |b| <= 1.25",
         "near the poles (k + 1/2) pi, 1000 <= k, |2a| <= 2^24, |b| <= 0.3",
     };
     int searched = 0;
