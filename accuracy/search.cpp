@@ -21,11 +21,15 @@
 // the poles, of their neighbourhoods) and every 8th from 2^-10 to 0.25,
 // every b whose true value lies within a few ulps of a power of two; in a
 // band, every b at a few a spread beyond pi/2, and the scans' worst b
-// against every a beyond pi/2. Each part draws from a stream of
-// its own and keeps its own worst points, so that no part's budget changes
-// what another finds. The error is the README's: ulps of the float spacing
-// at the true value of the function the series stands for at the float
-// inputs.
+// against every a beyond pi/2. The partial sums' edges, at fewer a: every
+// b at which some partial sum of the series lies within a few ulps of a
+// power of two. Every b of a band ranked by the share of the error it
+// makes alone, the best-ranked against every a from 2^20 up. Given an
+// earlier search's report, each region's worst point there is refined
+// again. Each part draws from a stream of its own and keeps its own worst
+// points, so that no part's budget changes what another finds. The error
+// is the README's: ulps of the float spacing at the true value of the
+// function the series stands for at the float inputs.
 //
 // Signs play no part in the routine (it takes |2a| and |2b|), so the
 // regions are defined on |a| and |b| and searched with both non-negative.
@@ -782,7 +786,8 @@ double own_error_of_b(const TangentRegion &r, const std::vector<float> &held, fl
             ++counts[at];
         }
         for (std::size_t at = 0; at < used; ++at)
-            if (2 * counts[at] >= RANKING_GROUP) rank = std::max(rank, std::fabs(sums[at]) / static_cast<double>(counts[at]));
+            if (2 * counts[at] >= RANKING_GROUP)
+                rank = std::max(rank, std::fabs(sums[at]) / static_cast<double>(counts[at]));
     }
     return rank;
 }

@@ -271,7 +271,8 @@ TEST(Bounds, TheBOfHighestRankStandOutAndReachTheirErrors) {
             const auto b = std::bit_cast<float>(static_cast<std::uint32_t>(static_cast<std::int64_t>(c.im) + d));
             EXPECT_LT(subrf_accuracy::ctansf_rank_of_b(c.region, b, RANKING_A), rank) << c.region << " " << d;
         }
-        const auto worst = subrf_accuracy::ctansf_against_reduction(c.region, std::bit_cast<float>(c.im), RANKED_STRIDE);
+        const auto worst =
+            subrf_accuracy::ctansf_against_reduction(c.region, std::bit_cast<float>(c.im), RANKED_STRIDE);
         EXPECT_GE(worst.error, c.reaches - 1e-4) << c.region;
         const float re = std::bit_cast<float>(worst.re);
         EXPECT_EQ(subrf_accuracy::ctansf_region_of(re, std::bit_cast<float>(c.im)), c.region) << c.region;
