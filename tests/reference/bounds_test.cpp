@@ -245,10 +245,11 @@ TEST(Bounds, TheEdgesAtAWorstInputsAReachItsError) {
 // its powers and of the sum's late terms): each b below, in its band, ranks
 // above every one of the 1024 floats of b around it at the search's 64 a,
 // and against every 64th a of the region's parity from 2^20 up reaches at
-// least the error beside it (measured so when the ranking was written).
-// Neither the worst b for a few a nor their mean error over a ranked these
-// b among the band's first 64; a rank that mixes the value's binades, or
-// that drops the error's sign, does not hold them above their neighbours.
+// least the error beside it (measured so when the ranking was written). In
+// the even band neither the worst b for 32 a spread over the reduced range
+// nor their mean error there had ranked 1.44082129 among the band's first
+// 64. A change to the rank that puts one of these b below a neighbour, or
+// to the pool that loses the a where they reach their errors, fails here.
 struct RankedCase {
     const char *region;
     std::uint32_t im;
