@@ -136,6 +136,18 @@ struct SearchBudget {
     std::uint32_t spread_far_a = 16;
     std::uint32_t worst_b_against_pool = 64;
     std::uint32_t pool_stride = 1;
+    // Every b of a band ranked by the part of its error that depends on b
+    // alone, seen at this many a spread over the whole reduced range; the
+    // best-ranked this many, each against every stride-th a from 2^20 to
+    // the reach of the region's parity.
+    std::uint32_t ranking_a = 64;
+    std::uint32_t ranked_b = 16;
+    std::uint32_t ranked_pool_stride = 1;
+    // The partial sums' edges: every stride-th float of a from 0.25 up (and
+    // every small-stride-th from EDGE_SMALL_A), each with every b whose
+    // partial sum after some term lies within a few ulps of a power of two.
+    std::uint32_t partial_sum_a_stride = 128;
+    std::uint32_t partial_sum_small_a_stride = 1 << 12;
     std::uint64_t seed = 0x5EED'7A45;
     // The same search with half of every count and twice every stride,
     // the lines left out where every float of them is tried: what it finds
@@ -165,8 +177,12 @@ struct SearchRegion {
 };
 // The same budget gives the same report, whatever the number of threads.
 // `progress` is told the fraction of regions done.
+// With an earlier search's report (the half budget's, region by region),
+// each region's worst point there is refined again among the starts, so
+// that a larger budget finds at least what a smaller one did.
 std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads,
-                                        const subrf_conformance::Progress &progress = {});
+                                        const subrf_conformance::Progress &progress = {},
+                                        const std::vector<SearchRegion> *earlier = nullptr);
 
 // That part of the search alone near the poles from k = 1000 on, without
 // the climbs: every stride-th a whose reduction errs most, or as many a
@@ -185,6 +201,19 @@ struct EdgePoint {
     double error = -1.0;
 };
 EdgePoint ctansf_edges_at(const std::string &region, float a);
+// The same for the partial sums: the worst b of the region at which some
+// partial sum of the series lies within the window of a power of two.
+EdgePoint ctansf_partial_sum_edges_at(const std::string &region, float a);
+// In a band (by name): a b's rank, the part of the error that depends on
+// b alone as the search sees it at ranking_a a spread over the reduced
+// range; and the worst a for that b among every stride-th a of the
+// region's parity from 2^20 to the reach (screened; re is its bits).
+double ctansf_rank_of_b(const std::string &region, float b, std::uint32_t ranking_a);
+struct AgainstPoint {
+    std::uint32_t re = 0;
+    double error = -1.0;
+};
+AgainstPoint ctansf_against_reduction(const std::string &region, float b, std::uint32_t stride);
 bool ctansf_at_edge(float a, float b);
 
 // The inputs of _ctansf without a bound.

@@ -179,7 +179,7 @@ void print_bounds(std::FILE *out, const subrf_accuracy::SearchBudget &budget, un
     double half_seconds = 0.0;
     const auto rows = subrf_accuracy::measure_bounds(budget, threads, progress_stream(), &half_seconds);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char timing[2048];
+    char timing[3072];
     std::snprintf(timing, sizeof timing,
                   "Measured in %.0f s on %u threads; the search: %llu starts a region and a quarter as many "
                   "beyond pi/2, %u floats of b scanned a band and %u at the farthest a, %u b next to powers of "
@@ -192,15 +192,21 @@ void print_bounds(std::FILE *out, const subrf_accuracy::SearchBudget &budget, un
                   "float of a from 0.25 up at a stride of %u (near the poles, of their neighbourhoods) and at a stride "
                   "of %u from 2^-10, each with every b whose value lies within 12 ulps below or 2 above a power of two; "
                   "every b of a band at %u a spread beyond pi/2, and %u of the scans' worst b against every a beyond pi/2 "
-                  "at a stride of %u; half_budget_ulps: the same search with half of every count and twice every "
-                  "stride (%.0f s of the time); the lines: every float of a.",
+                  "at a stride of %u; the partial sums' edges: every float of a from 0.25 up at a stride of %u and at "
+                  "a stride of %u from 2^-10, each with every b whose partial sum after some term lies within 12 ulps "
+                  "below or 2 above a power of two; every b of a band ranked by the part of its error that depends on "
+                  "b alone, seen at %u a spread over the reduced range, the %u best-ranked against every a of the "
+                  "region's parity from 2^20 up at a stride of %u; half_budget_ulps: the same search with half of "
+                  "every count and twice every stride (%.0f s of the time), whose worst point in each region the full "
+                  "budget's search refines again; the lines: every float of a.",
                   seconds, subrf_conformance::sweep_threads(threads), static_cast<unsigned long long>(budget.starts),
                   budget.b_scan_points, budget.b_scan_every, budget.b_targeted, budget.a_targeted,
                   budget.first_period_stride, budget.above_power_every, budget.a_above_powers,
                   budget.a_against_worst_b, budget.poles_per_worst_b, budget.far_pole_stride, budget.a_sweep_half_width,
                   budget.b_sweep_half_width, static_cast<unsigned long long>(budget.seed), budget.edge_a_stride,
                   budget.edge_small_a_stride, budget.spread_far_a, budget.worst_b_against_pool, budget.pool_stride,
-                  half_seconds);
+                  budget.partial_sum_a_stride, budget.partial_sum_small_a_stride, budget.ranking_a, budget.ranked_b,
+                  budget.ranked_pool_stride, half_seconds);
     subrf_accuracy::write_bounds(
         out,
         {"SPDX-License-Identifier: MIT",

@@ -116,7 +116,9 @@ std::vector<BoundRow> measure_bounds(const SearchBudget &budget, unsigned thread
     clear_progress_bar(progress);
     if (half_seconds != nullptr)
         *half_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - half_start).count();
-    auto searched = search_ctansf(budget, threads, progress_bar(progress, "_ctansf search"));
+    // The full budget's search refines the half's worst points again, so
+    // that it finds at least what the half did.
+    auto searched = search_ctansf(budget, threads, progress_bar(progress, "_ctansf search"), &half);
     clear_progress_bar(progress);
     for (std::size_t i = 0; i < searched.size(); ++i)
         if (!searched[i].every_float) searched[i].half_budget_ulps = half[i].worst_ulps;

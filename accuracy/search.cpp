@@ -21,11 +21,15 @@
 // the poles, of their neighbourhoods) and every 8th from 2^-10 to 0.25,
 // every b whose true value lies within a few ulps of a power of two; in a
 // band, every b at a few a spread beyond pi/2, and the scans' worst b
-// against every a beyond pi/2. Each part draws from a stream of
-// its own and keeps its own worst points, so that no part's budget changes
-// what another finds. The error is the README's: ulps of the float spacing
-// at the true value of the function the series stands for at the float
-// inputs.
+// against every a beyond pi/2. The partial sums' edges, at fewer a: every
+// b at which some partial sum of the series lies within a few ulps of a
+// power of two. Every b of a band ranked by the share of the error it
+// makes alone, the best-ranked against every a from 2^20 up. Given an
+// earlier search's report, each region's worst point there is refined
+// again. Each part draws from a stream of its own and keeps its own worst
+// points, so that no part's budget changes what another finds. The error
+// is the README's: ulps of the float spacing at the true value of the
+// function the series stands for at the float inputs.
 //
 // Signs play no part in the routine (it takes |2a| and |2b|), so the
 // regions are defined on |a| and |b| and searched with both non-negative.
@@ -39,6 +43,7 @@
 #include <subrf.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <complex>
@@ -153,7 +158,8 @@ struct Point {
 // double, so the value is within about 2^-50 of itself, relative, some
 // 2^-26 ulps of the float result. Every error the search reports is
 // measured again in MPFR.
-double screened_error(float a, float b) {
+// Signed, with the binade of the value (its exponent) in *binade.
+double screened_signed_error(float a, float b, int *binade) {
     const float r = _ctansf(std::complex<float>(a, b));
     const float x = std::fabs(a + a);
     const Sum t = minus_multiple_of_pi(x, multiple_of(x));
@@ -161,8 +167,14 @@ double screened_error(float a, float b) {
     const double s = std::sin(half_t) + std::cos(half_t) * (0.5 * t.lo);
     const double h = std::sinh(static_cast<double>(b));
     const double value = 2.0 * (h * h) + 2.0 * (s * s);
+    *binade = value == 0.0 ? 0 : std::ilogb(value);
     if (value == 0.0) return ctansf_error_at(a, b);
-    return std::fabs(static_cast<double>(r) - value) / spacing_at(value);
+    return (static_cast<double>(r) - value) / spacing_at(value);
+}
+
+double screened_error(float a, float b) {
+    int binade = 0;
+    return std::fabs(screened_signed_error(a, b, &binade));
 }
 
 double uniform(std::mt19937_64 &g, double lo, double hi) {
@@ -540,6 +552,93 @@ Point b_at_edges(const TangentRegion &r, float a, std::uint64_t *evaluations) {
     return best;
 }
 
+// The partial sums' edges. The sum's partial sums, each rounded in the
+// binade it lands in, rise towards the value (and, where |x| exceeds y,
+// overshoot it and fall back): a partial sum just above a power of two is
+// rounded to the coarser spacing, one just below it to the finer, and one
+// that lands above the value's binade costs twice what it would within
+// it. For this a, every b of the region whose partial sum after some term
+// lies from EDGE_BELOW ulps below a power of two to EDGE_ABOVE above it,
+// for each partial sum up to the first that no longer differs from the
+// value (whose edges b_at_edges takes). Each partial sum of cosh y - cos x*
+// to its term (y^2m +- x^2m)/(2m)! grows with b.
+constexpr int SUM_TERMS = 17;  // the routine's 9 passes, two terms each but the last
+constexpr double SAME_AS_THE_VALUE = 0x1p-30;  // relative: below a hundredth of an ulp
+
+// The partial sums at x*^2 = X and this b, in double, and the value.
+struct PartialSums {
+    std::array<double, SUM_TERMS> sums{};
+    double value = 0.0;
+};
+PartialSums partial_sums(double X, float b, double from_x) {
+    PartialSums p;
+    const double y = 2.0 * static_cast<double>(b);
+    const double Y = y * y;
+    double yp = 1.0, xp = 1.0, fact = 1.0, sum = 0.0;
+    for (int m = 1; m <= SUM_TERMS; ++m) {
+        fact *= (2.0 * m - 1) * (2.0 * m);
+        yp *= Y;
+        xp *= X;
+        sum += (m % 2 == 1 ? yp + xp : yp - xp) / fact;
+        p.sums[static_cast<std::size_t>(m - 1)] = sum;
+    }
+    const double h = std::sinh(static_cast<double>(b));
+    p.value = 2.0 * (h * h) + from_x;
+    return p;
+}
+
+Point b_at_partial_sum_edges(const TangentRegion &r, float a, std::uint64_t *evaluations) {
+    Point best{a, 0.0f, -1.0};
+    const float x0 = std::fabs(a + a);
+    const Sum t = minus_multiple_of_pi(x0, multiple_of(x0));
+    const double X = t.hi * t.hi + 2.0 * t.hi * t.lo;
+    const double half_t = 0.5 * t.hi;
+    const double s = std::sin(half_t) + std::cos(half_t) * (0.5 * t.lo);
+    const double from_x = 2.0 * (s * s);
+    const auto lo_b = static_cast<float>(r.kind == Kind::band ? r.b_lo : 0.0);
+    const auto hi_b = static_cast<float>(r.kind == Kind::band ? r.b_hi : POLE_B);
+    const PartialSums at_lo = partial_sums(X, lo_b, from_x), at_hi = partial_sums(X, hi_b, from_x);
+    auto sum_at = [&](float b, std::size_t m) { return partial_sums(X, b, from_x).sums[m]; };
+    auto try_b = [&](float b) {
+        Point p;
+        if (!step(r, {a, b, 0.0}, 0, 0, &p)) return;
+        p.error = screened_error(p.a, p.b);
+        ++*evaluations;
+        if (p.error > best.error) best = p;
+    };
+    auto same_as_the_value = [](double sum, double value) {
+        return std::fabs(sum - value) <= SAME_AS_THE_VALUE * std::max(value, 0x1p-126);
+    };
+    for (std::size_t m = 0; m < at_hi.sums.size(); ++m) {
+        const double lowest = at_lo.sums[m], highest = at_hi.sums[m];
+        if (same_as_the_value(lowest, at_lo.value) && same_as_the_value(highest, at_hi.value)) break;
+        if (!(highest > 0.0)) continue;
+        for (int k = std::max(-126, std::ilogb(std::max(lowest, 0x1p-126))); k <= std::ilogb(highest) + 1; ++k) {
+            const double power = std::ldexp(1.0, k);
+            const double low_end = power - EDGE_BELOW * std::ldexp(power, -25);
+            const double high_end = power + EDGE_ABOVE * std::ldexp(power, -23);
+            if (highest < low_end || lowest > high_end) continue;
+            // The first float of b whose partial sum reaches the power, by halving.
+            std::uint32_t below = std::bit_cast<std::uint32_t>(lo_b), above = std::bit_cast<std::uint32_t>(hi_b);
+            while (above - below > 1) {
+                const std::uint32_t mid = below + (above - below) / 2;
+                (sum_at(std::bit_cast<float>(mid), m) >= power ? above : below) = mid;
+            }
+            float b = std::bit_cast<float>(below);
+            for (int i = 0; i < EDGE_MOST && b >= lo_b && sum_at(b, m) >= low_end; ++i) {
+                try_b(b);
+                b = std::nextafter(b, 0.0f);
+            }
+            b = std::bit_cast<float>(above);
+            for (int i = 0; i < EDGE_MOST && b <= hi_b && sum_at(b, m) <= high_end; ++i) {
+                try_b(b);
+                b = std::nextafter(b, 8.0f);
+            }
+        }
+    }
+    return best;
+}
+
 // Every float of each pole's neighbourhood in a pole region, pole by pole
 // and upwards, with a float beyond each end: the region's own test
 // decides those.
@@ -558,9 +657,9 @@ void for_each_float_near_the_poles(const TangentRegion &r, F &&f) {
 // small-stride-th from EDGE_SMALL_A to 0.25, each of the region's parity;
 // f is called with each.
 template <typename F>
-void for_each_edge_a(const TangentRegion &r, const SearchBudget &budget, F &&f) {
-    const std::uint32_t stride = std::max(budget.edge_a_stride, 1u);
-    const std::uint32_t small_stride = std::max(budget.edge_small_a_stride, 1u);
+void for_each_edge_a(const TangentRegion &r, std::uint32_t a_stride, std::uint32_t small_a_stride, F &&f) {
+    const std::uint32_t stride = std::max(a_stride, 1u);
+    const std::uint32_t small_stride = std::max(small_a_stride, 1u);
     if (r.kind == Kind::pole) {
         // The stride runs on over the poles, so that a stride larger than
         // a pole's floats still visits some.
@@ -613,6 +712,110 @@ Point against_pool(const TangentRegion &r, float b, std::uint32_t stride, std::u
     for (std::size_t i = 0; i < pool.size(); i += std::max(stride, 1u)) {
         Point p{pool[i], b, 0.0};
         if (odd_multiple(p.a) != r.odd || !contains(r, p.a, p.b)) continue;
+        p.error = screened_error(p.a, p.b);
+        ++*evaluations;
+        if (p.error > best.error) best = p;
+    }
+    return best;
+}
+
+// Every a from POOL_FROM to the reach of one parity, in decreasing order
+// of its reduced |x| (those beyond pi/2 first): the routine's result
+// depends on a only through the float x it reduces to, and these some 12.5
+// million a of each parity reach x all over the reduced range, about as
+// densely as the floats of x from 1 up, each with the reduction's own
+// error.
+const std::vector<float> &reduction_pool(bool odd) {
+    static const auto pools = [] {
+        std::vector<std::pair<float, float>> found[2];  // |x|, a; even, odd
+        for (std::uint32_t bits = std::bit_cast<std::uint32_t>(POOL_FROM);
+             bits <= std::bit_cast<std::uint32_t>(REDUCTION_REACH); ++bits) {
+            const float a = std::bit_cast<float>(bits);
+            found[odd_multiple(a) ? 1 : 0].push_back({std::fabs(_redupif(a + a)), a});
+        }
+        std::array<std::vector<float>, 2> out;
+        for (int parity = 0; parity < 2; ++parity) {
+            std::sort(found[parity].begin(), found[parity].end(), std::greater<>());
+            for (const auto &f : found[parity]) out[parity].push_back(f.second);
+        }
+        return out;
+    }();
+    return pools[odd ? 1 : 0];
+}
+
+// The roundings of y*y and of its powers, and of the sum's late terms
+// (where the x power is too small to reach a bit of the term), depend on b
+// alone, and so does the part of the error they make wherever the sum ends
+// in the same binade and its partial sums cross the same powers: that part
+// is the same at a few a of neighbouring reduced |x|, while the roundings
+// that depend on a differ from one to the next. So the signed error
+// averaged over such a group of a, of one binade of the value, shows the
+// part of b, and a b ranked high on it, against every a, reaches the worst
+// of both parts: the worst b for a few a, or their mean error over a,
+// often do not, where the a part's luck or the binades' mix hide it.
+constexpr std::size_t RANKING_GROUP = 8;  // neighbouring a averaged together
+
+// a of the region's parity spread evenly over the reduction pool's order.
+std::vector<float> spread_over_reduction(const TangentRegion &r, std::uint32_t count) {
+    const std::vector<float> &pool = reduction_pool(r.odd);
+    std::vector<float> out;
+    for (std::uint32_t i = 0; i < count && !pool.empty(); ++i)
+        out.push_back(pool[std::min<std::size_t>(pool.size() - 1, std::size_t{i} * pool.size() / count)]);
+    return out;
+}
+
+// b's rank: the largest |mean signed error| of a group of held a whose
+// values share a binade (half a group at least).
+double own_error_of_b(const TangentRegion &r, const std::vector<float> &held, float b, std::uint64_t *evaluations) {
+    double rank = 0.0;
+    for (std::size_t g = 0; g < held.size(); g += RANKING_GROUP) {
+        // At most RANKING_GROUP binades in a group; most have one or two.
+        std::array<int, RANKING_GROUP> binades{};
+        std::array<double, RANKING_GROUP> sums{};
+        std::array<std::size_t, RANKING_GROUP> counts{};
+        std::size_t used = 0;
+        for (std::size_t i = g; i < std::min(held.size(), g + RANKING_GROUP); ++i) {
+            if (!contains(r, held[i], b)) continue;
+            int binade = 0;
+            const double e = screened_signed_error(held[i], b, &binade);
+            ++*evaluations;
+            std::size_t at = 0;
+            while (at < used && binades[at] != binade) ++at;
+            if (at == used) binades[used++] = binade;
+            sums[at] += e;
+            ++counts[at];
+        }
+        for (std::size_t at = 0; at < used; ++at)
+            if (2 * counts[at] >= RANKING_GROUP)
+                rank = std::max(rank, std::fabs(sums[at]) / static_cast<double>(counts[at]));
+    }
+    return rank;
+}
+
+// Every float of b in the band (at most `points`, evenly spaced), the
+// `keep` of highest rank.
+std::vector<float> rank_b(const TangentRegion &r, const std::vector<float> &held, std::uint32_t points,
+                          std::size_t keep, std::uint64_t *evaluations) {
+    std::vector<Point> ranked;
+    const std::uint32_t lo = std::bit_cast<std::uint32_t>(static_cast<float>(r.b_lo));
+    const std::uint32_t hi = std::bit_cast<std::uint32_t>(static_cast<float>(r.b_hi));
+    const std::uint32_t stride = std::max<std::uint32_t>(1, (hi - lo) / std::max(points, 1u));
+    for (std::uint32_t bits = lo; bits <= hi && bits >= lo; bits += stride) {
+        const float b = std::bit_cast<float>(bits);
+        keep_if_among_worst(ranked, {0.0f, b, own_error_of_b(r, held, b, evaluations)}, keep);
+    }
+    std::vector<float> out;
+    for (const Point &p : ranked) out.push_back(p.b);
+    return out;
+}
+
+// A b against every stride-th a of the reduction pool of the region's parity.
+Point against_reduction_pool(const TangentRegion &r, float b, std::uint32_t stride, std::uint64_t *evaluations) {
+    Point best{0.0f, b, -1.0};
+    const std::vector<float> &pool = reduction_pool(r.odd);
+    for (std::size_t i = 0; i < pool.size(); i += std::max(stride, 1u)) {
+        Point p{pool[i], b, 0.0};
+        if (!contains(r, p.a, p.b)) continue;
         p.error = screened_error(p.a, p.b);
         ++*evaluations;
         if (p.error > best.error) best = p;
@@ -754,7 +957,8 @@ Point refine(const TangentRegion &r, Point p, const SearchBudget &budget, std::u
     return climb(r, p, evaluations);
 }
 
-SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchBudget &budget) {
+SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchBudget &budget,
+                        const SearchRegion *earlier) {
     std::mt19937_64 g = stream(budget, index, STARTS_STREAM);
     std::uint64_t evaluations = 0;
     if (r.kind == Kind::line && budget.line_stride == 0) {
@@ -804,6 +1008,8 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     std::vector<Point> far_starts;
     std::vector<Point> edges;   // every a, its b at the edges of the binades
     std::vector<Point> pooled;  // the scans' worst b against every a beyond pi/2
+    std::vector<Point> partial_sum_edges;  // many a, their b at the partial sums' edges
+    std::vector<Point> ranked;  // the b of highest rank against every a of the reduction pool
     if (r.kind != Kind::line) {
         std::vector<float> held;
         for (std::size_t i = 0; i < std::min(worst_starts.size(), SCAN_HELD_A); ++i) held.push_back(worst_starts[i].a);
@@ -917,9 +1123,14 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
             }
         }
         // The edges of the binades, at every a the edges take.
-        for_each_edge_a(r, budget, [&](float a) {
+        for_each_edge_a(r, budget.edge_a_stride, budget.edge_small_a_stride, [&](float a) {
             const Point t = b_at_edges(r, a, &evaluations);
             if (t.error >= 0.0) keep_if_among_worst(edges, t, TARGETED_CLIMBS);
+        });
+        // And of the partial sums, at fewer a.
+        for_each_edge_a(r, budget.partial_sum_a_stride, budget.partial_sum_small_a_stride, [&](float a) {
+            const Point t = b_at_partial_sum_edges(r, a, &evaluations);
+            if (t.error >= 0.0) keep_if_among_worst(partial_sum_edges, t, TARGETED_CLIMBS);
         });
         // In a band, every b at a spread beyond pi/2 (whose x powers are
         // largest, where the worst far from the edges sit), and the worst
@@ -939,6 +1150,13 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
                 const Point t = against_pool(r, b, budget.pool_stride, &evaluations);
                 if (t.error >= 0.0) keep_if_among_worst(pooled, t, TARGETED_CLIMBS);
             }
+            // Every b ranked by its own part of the error, the best-ranked
+            // against every a of the region's parity from 2^20 up.
+            const std::vector<float> held = spread_over_reduction(r, budget.ranking_a);
+            for (float b : rank_b(r, held, budget.b_scan_every, budget.ranked_b, &evaluations)) {
+                const Point t = against_reduction_pool(r, b, budget.ranked_pool_stride, &evaluations);
+                if (t.error >= 0.0) keep_if_among_worst(ranked, t, TARGETED_CLIMBS);
+            }
         }
         for (std::size_t i = 0; i < std::min(scanned.size(), REFINED_STARTS); ++i) worst_starts.push_back(scanned[i]);
         for (std::size_t i = 0; i < std::min(scanned_far.size(), REFINED_FAR_SCANNED); ++i)
@@ -948,6 +1166,15 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
     // the search has always done, then those beyond pi/2 and the worst half
     // of those next to powers of two; the other half is climbed from.
     std::vector<Point> refined = worst_starts;
+    // An earlier search's worst, among the starts.
+    if (earlier != nullptr && earlier->worst_ulps > 0.0) {
+        Point p{std::bit_cast<float>(earlier->worst_re), std::bit_cast<float>(earlier->worst_im), 0.0};
+        if (contains(r, p.a, p.b)) {
+            p.error = screened_error(p.a, p.b);
+            ++evaluations;
+            refined.push_back(p);
+        }
+    }
     refined.insert(refined.end(), far_starts.begin(), far_starts.end());
     refined.insert(refined.end(), against.begin(), against.end());
     std::vector<Point> climbed;
@@ -964,7 +1191,7 @@ SearchRegion search_one(const TangentRegion &r, std::size_t index, const SearchB
         if (p.error > best.error) best = p;
     }
     // The edges' and the pool's worst few refined in full, the rest climbed from.
-    for (const std::vector<Point> *points : {&edges, &pooled})
+    for (const std::vector<Point> *points : {&edges, &pooled, &partial_sum_edges, &ranked})
         for (std::size_t i = 0; i < points->size(); ++i)
             (i < EDGES_REFINED ? refined_late : climbed).push_back((*points)[i]);
     for (const Point &start : refined_late) {
@@ -1002,6 +1229,38 @@ EdgePoint ctansf_edges_at(const std::string &region, float a) {
         return {std::bit_cast<std::uint32_t>(p.b), p.error};
     }
     return {};
+}
+
+namespace {
+const TangentRegion *searched_region(const std::string &name, bool band_only) {
+    static const std::vector<TangentRegion> regions = tangent_regions();
+    for (const TangentRegion &r : regions)
+        if (r.name == name && r.kind != Kind::line && (!band_only || r.kind == Kind::band)) return &r;
+    return nullptr;
+}
+}  // namespace
+
+EdgePoint ctansf_partial_sum_edges_at(const std::string &region, float a) {
+    const TangentRegion *r = searched_region(region, false);
+    if (r == nullptr) return {};
+    std::uint64_t evaluations = 0;
+    const Point p = b_at_partial_sum_edges(*r, std::fabs(a), &evaluations);
+    return {std::bit_cast<std::uint32_t>(p.b), p.error};
+}
+
+double ctansf_rank_of_b(const std::string &region, float b, std::uint32_t ranking_a) {
+    const TangentRegion *r = searched_region(region, true);
+    if (r == nullptr) return -1.0;
+    std::uint64_t evaluations = 0;
+    return own_error_of_b(*r, spread_over_reduction(*r, ranking_a), std::fabs(b), &evaluations);
+}
+
+AgainstPoint ctansf_against_reduction(const std::string &region, float b, std::uint32_t stride) {
+    const TangentRegion *r = searched_region(region, true);
+    if (r == nullptr) return {};
+    std::uint64_t evaluations = 0;
+    const Point p = against_reduction_pool(*r, std::fabs(b), stride, &evaluations);
+    return {std::bit_cast<std::uint32_t>(p.a), p.error};
 }
 
 bool ctansf_at_edge(float a, float b) {
@@ -1047,6 +1306,11 @@ SearchBudget SearchBudget::halved() const {
     h.spread_far_a = half(spread_far_a);
     h.worst_b_against_pool = half(worst_b_against_pool);
     h.pool_stride = twice(pool_stride);
+    h.ranking_a = half(ranking_a);
+    h.ranked_b = half(ranked_b);
+    h.ranked_pool_stride = twice(ranked_pool_stride);
+    h.partial_sum_a_stride = twice(partial_sum_a_stride);
+    h.partial_sum_small_a_stride = twice(partial_sum_small_a_stride);
     h.line_stride = line_stride <= 1 ? 0 : twice(line_stride);  // every float is not tried again
     return h;  // the seed stays
 }
@@ -1065,7 +1329,8 @@ double ctansf_pole_b() { return POLE_B; }
 double ctansf_pole_half_width() { return POLE_HALF_WIDTH; }
 
 std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned threads,
-                                        const subrf_conformance::Progress &progress) {
+                                        const subrf_conformance::Progress &progress,
+                                        const std::vector<SearchRegion> *earlier) {
     const auto regions = tangent_regions();
     std::vector<SearchRegion> found(regions.size());
     // A region a thread: each region's search is sequential and seeded by
@@ -1073,7 +1338,9 @@ std::vector<SearchRegion> search_ctansf(const SearchBudget &budget, unsigned thr
     subrf_conformance::for_each_block(
         regions.size(), threads,
         [&](unsigned, std::uint64_t begin, std::uint64_t end) {
-            for (std::uint64_t i = begin; i < end; ++i) found[i] = search_one(regions[i], i, budget);
+            for (std::uint64_t i = begin; i < end; ++i)
+                found[i] = search_one(regions[i], i, budget,
+                                      earlier != nullptr && i < earlier->size() ? &(*earlier)[i] : nullptr);
         },
         progress, mpfr_reference::release_thread_caches, 1);
     return found;

@@ -151,9 +151,9 @@ SUBRF_API float _redupif(float x);
  * [0x46270237 0x3E85D04A]; 0.5 < |b| <= 0.75: at most 7.635 ulps (proven);
  * 5.967 found, at 6933893 + 0.539747059i [0x4AD39B0A 0x3F0A2CDD]; 0.75 < |b| <=
  * 1: at most 5.787 ulps (proven); 4.442 found, at 6618807 + 0.99247241i
- * [0x4AC9FD6E 0x3F7E12AC]; 1 < |b| <= 1.25: at most 6.463 ulps (proven); 4.868
- * found, at 1675925.75 + 1.01919448i [0x49CC94AE 0x3F8274F7]; 1.25 < |b| <=
- * 1.5: at most 7.919 ulps (proven); 5.913 found, at 1.42917919 + 1.44082129i
+ * [0x4AC9FD6E 0x3F7E12AC]; 1 < |b| <= 1.25: at most 6.463 ulps (proven); 4.927
+ * found, at 3648589.5 + 1.10996008i [0x4A5EB136 0x3F8E132C]; 1.25 < |b| <= 1.5:
+ * at most 7.919 ulps (proven); 5.913 found, at 1.42917919 + 1.44082129i
  * [0x3FB6EF58 0x3FB86CD5]; 1.5 < |b| <= 1.75: at most 7.973 ulps (proven);
  * 6.239 found, at 385.914307 + 1.74893486i [0x43C0F508 0x3FDFDD19]; 1.75 < |b|
  * <= 2: at most 7.163 ulps (proven); 5.955 found, at 1.15701187 + 1.75312877i
@@ -161,7 +161,7 @@ SUBRF_API float _redupif(float x);
  * found, at 7454854 + 2.07051396i [0x4AE3810C 0x4004834D]; 2.25 < |b| <= 2.5:
  * at most 8.016 ulps (proven); 7.297 found, at 8171633.5 + 2.42214251i
  * [0x4AF960E3 0x401B0462]; 2.5 < |b| <= 2.75: at most 7.326 ulps (proven);
- * 6.538 found, at 0.725124776 + 2.70366073i [0x3F39A1C7 0x402D08C7]; 2.75 < |b|
+ * 6.546 found, at 1451931.88 + 2.6785481i [0x49B13CDF 0x402B6D55]; 2.75 < |b|
  * <= 3: at most 8.347 ulps (proven); 7.532 found, at 6661306.5 + 2.99654913i
  * [0x4ACB4975 0x403FC776]; 3 < |b| <= 3.25: at most 9.028 ulps (proven); 8.335
  * found, at 8251111 + 3.10918736i [0x4AFBCDCE 0x4046FCED]; 3.25 < |b| <= 3.5:
@@ -170,7 +170,7 @@ SUBRF_API float _redupif(float x);
  * 7.364 found, at 6794444 + 3.74264383i [0x4ACF5998 0x406F877A]; 3.75 < |b| <=
  * 4: at most 9.016 ulps (proven); 8.040 found, at 7415494.5 + 3.79143262i
  * [0x4AE24D8D 0x4072A6D5]; 4 < |b| <= 4.25: at most 10.708 ulps (proven); 9.798
- * found, at 0.878507197 + 4.14344835i [0x3F60E5D9 0x40849721]; 4.25 < |b| <=
+ * found, at 1708796.38 + 4.14344835i [0x49D097E3 0x40849721]; 4.25 < |b| <=
  * 4.5: at most 9.740 ulps (proven); 9.153 found, at 6693990 + 4.46501923i
  * [0x4ACC48CC 0x408EE170]; 4.5 < |b| <= 4.75: at most 9.645 ulps (proven);
  * 9.073 found, at 6650603 + 4.50239658i [0x4ACAF5D6 0x409013A2]; 4.75 < |b| <=
@@ -190,9 +190,8 @@ SUBRF_API float _redupif(float x);
  * 6.79064417i [0x4AD5D0A6 0x40D94CF5]; near the poles: at most 5.449 ulps
  * (proven); 4.697 found, at 2629910.5 + 0.0234378148i [0x4A20845A 0x3CC000A9];
  * on the line |2b| = |x|: at most 2.259 ulps (proven); 2.132 found, at 8301221
- * + 0.905732155i [0x4AFD554A 0x3F67DE10]. The error grows
- * with |b|, with the terms' roundings and, at the top, what the nine passes
- * leave out. */
+ * + 0.905732155i [0x4AFD554A 0x3F67DE10]. The error grows with |b|, with the
+ * terms' roundings and, at the top, what the nine passes leave out. */
 #if !(defined(__clang__) && defined(__powerpc__) && !defined(__powerpc64__))
 SUBRF_API float _ctansf(subrf_complex_float z);
 #else

@@ -5,8 +5,10 @@
 // the bounds are measured again ('subrf_accuracy bounds').
 #include "bounds.h"
 #include "committed_bounds.h"
+#include "screening.h"
 
 #include <gtest/gtest.h>
+#include <subrf.h>
 
 #include <algorithm>
 #include <bit>
@@ -135,6 +137,11 @@ subrf_accuracy::SearchBudget small_budget() {
     budget.spread_far_a = 4;
     budget.worst_b_against_pool = 4;
     budget.pool_stride = 512;
+    budget.ranking_a = 8;
+    budget.ranked_b = 2;
+    budget.ranked_pool_stride = 1 << 16;
+    budget.partial_sum_a_stride = 1 << 16;
+    budget.partial_sum_small_a_stride = 1 << 20;
     return budget;
 }
 
@@ -147,10 +154,10 @@ subrf_accuracy::SearchBudget small_budget() {
 TEST(Bounds, EverySearchedFigureHoldsWithHalfTheBudget) {
     const std::set<std::string> still_rising = {
         "odd multiple, 0.25 < |b| <= 0.5",
+        "odd multiple, 1 < |b| <= 1.25",
         "odd multiple, 1.25 < |b| <= 1.5",
         "odd multiple, 2.25 < |b| <= 2.5",
-        "even multiple, 1.25 < |b| <= 1.5",
-        "even multiple, 3.25 < |b| <= 3.5",
+        "even multiple, 1 < |b| <= 1.25",
         "near the poles (k + 1/2) pi, 1000 <= k, |2a| <= 2^24, |b| <= 0.3",
     };
     int searched = 0;
@@ -192,6 +199,8 @@ TEST(Bounds, HalfABudgetHalvesEveryPart) {
         {"a above powers", full.a_above_powers, half.a_above_powers * 2},
         {"spread far a", full.spread_far_a, half.spread_far_a * 2},
         {"worst b against pool", full.worst_b_against_pool, half.worst_b_against_pool * 2},
+        {"ranking a", full.ranking_a, half.ranking_a * 2},
+        {"ranked b", full.ranked_b, half.ranked_b * 2},
         // Strides the other way round.
         {"first period stride", full.first_period_stride * 2, half.first_period_stride},
         {"far a stride", full.far_a_against_worst_b_stride * 2, half.far_a_against_worst_b_stride},
@@ -199,6 +208,9 @@ TEST(Bounds, HalfABudgetHalvesEveryPart) {
         {"edge a stride", full.edge_a_stride * 2, half.edge_a_stride},
         {"edge small a stride", full.edge_small_a_stride * 2, half.edge_small_a_stride},
         {"pool stride", full.pool_stride * 2, half.pool_stride},
+        {"ranked pool stride", full.ranked_pool_stride * 2, half.ranked_pool_stride},
+        {"partial sum a stride", full.partial_sum_a_stride * 2, half.partial_sum_a_stride},
+        {"partial sum small a stride", full.partial_sum_small_a_stride * 2, half.partial_sum_small_a_stride},
     };
     for (const auto &c : counts) EXPECT_EQ(c.full, c.half) << c.part;
     EXPECT_EQ(half.line_stride, 0u);
@@ -227,6 +239,107 @@ TEST(Bounds, TheEdgesAtAWorstInputsAReachItsError) {
         ++at_edge;
     }
     EXPECT_GT(at_edge, 0);
+}
+
+// The part of the error that depends on b alone (the roundings of y*y, of
+// its powers and of the sum's late terms): each b below, in its band, ranks
+// above every one of the 1024 floats of b around it at the search's 64 a,
+// and against every 64th a of the region's parity from 2^20 up reaches at
+// least the error beside it (measured so when the ranking was written). In
+// the even band neither the worst b for 32 a spread over the reduced range
+// nor their mean error there had ranked 1.44082129 among the band's first
+// 64. A change to the rank that puts one of these b below a neighbour, or
+// to the pool that loses the a where they reach their errors, fails here.
+struct RankedCase {
+    const char *region;
+    std::uint32_t im;
+    double reaches;
+};
+const RankedCase RANKED_B[] = {
+    {"even multiple, 1.25 < |b| <= 1.5", 0x3FB8'6CD5, 5.8800},  // 1.44082129
+    {"odd multiple, 1.25 < |b| <= 1.5", 0x3FB8'6CD5, 5.7245},
+    {"odd multiple, 2.25 < |b| <= 2.5", 0x401A'E9CB, 6.9851},  // 2.42053008
+};
+constexpr int RANK_NEIGHBOURS = 512;  // floats of b each side
+constexpr std::uint32_t RANKING_A = 64;
+constexpr std::uint32_t RANKED_STRIDE = 64;
+
+TEST(Bounds, TheBOfHighestRankStandOutAndReachTheirErrors) {
+    for (const RankedCase &c : RANKED_B) {
+        const double rank = subrf_accuracy::ctansf_rank_of_b(c.region, std::bit_cast<float>(c.im), RANKING_A);
+        for (int d = -RANK_NEIGHBOURS; d <= RANK_NEIGHBOURS; ++d) {
+            if (d == 0) continue;
+            const auto b = std::bit_cast<float>(static_cast<std::uint32_t>(static_cast<std::int64_t>(c.im) + d));
+            EXPECT_LT(subrf_accuracy::ctansf_rank_of_b(c.region, b, RANKING_A), rank) << c.region << " " << d;
+        }
+        const auto worst =
+            subrf_accuracy::ctansf_against_reduction(c.region, std::bit_cast<float>(c.im), RANKED_STRIDE);
+        EXPECT_GE(worst.error, c.reaches - 1e-4) << c.region;
+        const float re = std::bit_cast<float>(worst.re);
+        EXPECT_EQ(subrf_accuracy::ctansf_region_of(re, std::bit_cast<float>(c.im)), c.region) << c.region;
+        EXPECT_NEAR(subrf_accuracy::ctansf_error_at(re, std::bit_cast<float>(c.im)), worst.error, 1e-6) << c.region;
+    }
+}
+
+// The partial sums' edges at these a: the worst b they return lies in the
+// region, and some partial sum of the series there, summed here again in
+// long double, lies within 12 ulps below or 2 above a power of two (a
+// halving that runs the wrong way, or a walk past the window, fails).
+struct PartialSumCase {
+    const char *region;
+    std::uint32_t re;
+};
+const PartialSumCase PARTIAL_SUM_EDGES[] = {
+    {"even multiple, |b| <= 0.25", 0x3F40'0000},        // 0.75: x = 1.5 above y, the sums overshoot
+    {"odd multiple, 1.25 < |b| <= 1.5", 0x4000'0000},   // 2: multiple 1
+    {"odd multiple, 2.25 < |b| <= 2.5", 0x4A70'0000},   // 3932160
+    {"even multiple, 6.5 < |b| <= 6.75", 0x3EA4'0000},  // 0.3203125
+    {"near the pole at pi/2, |a - pi/2| <= 0.07, |b| <= 0.3", 0x3FCB'8500},
+};
+
+constexpr long double PI_LONG = 3.14159265358979323846264338327950288L;
+
+bool some_partial_sum_at_a_power(float re, float im) {
+    const float twice = std::fabs(re + re);
+    const long double x = twice - subrf_accuracy::multiple_of(twice) * PI_LONG;
+    const long double X = x * x;
+    const long double y = 2.0L * std::fabs(im), Y = y * y;
+    long double xp = 1, yp = 1, fact = 1, sum = 0;
+    for (int m = 1; m <= 17; ++m) {
+        fact *= (2.0L * m - 1) * (2.0L * m);
+        xp *= X;
+        yp *= Y;
+        sum += (m % 2 == 1 ? yp + xp : yp - xp) / fact;
+        const long double power = std::ldexp(1.0L, std::ilogb(sum) + 1), below = power / 2;
+        // A tenth of an ulp's slack for this sum's own roundings.
+        if (sum >= power * (1 - 12.1L * 0x1p-25L) || sum <= below * (1 + 2.1L * 0x1p-23L)) return true;
+    }
+    return false;
+}
+
+TEST(Bounds, ThePartialSumsEdgesTryBWhosePartialSumIsAtAPower) {
+    for (const PartialSumCase &c : PARTIAL_SUM_EDGES) {
+        const auto edge = subrf_accuracy::ctansf_partial_sum_edges_at(c.region, std::bit_cast<float>(c.re));
+        ASSERT_GE(edge.error, 0.0) << c.region;
+        const float re = std::bit_cast<float>(c.re), im = std::bit_cast<float>(edge.im);
+        EXPECT_EQ(subrf_accuracy::ctansf_region_of(re, im), c.region) << c.region;
+        EXPECT_TRUE(some_partial_sum_at_a_power(re, im)) << c.region << " " << std::hex << edge.im;
+    }
+}
+
+// The full budget's search refines the half's worst point in each region
+// again, so that it finds at least as much there; without that, the two
+// searches' other parts differ and either may find more (at this test's
+// budget, 13 regions' worst fell below the half's).
+TEST(Bounds, ASearchGivenAnEarlierOneFindsAtLeastAsMuch) {
+    const auto budget = small_budget();
+    const auto earlier = subrf_accuracy::search_ctansf(budget.halved(), 4);
+    const auto later = subrf_accuracy::search_ctansf(budget, 4, {}, &earlier);
+    ASSERT_EQ(earlier.size(), later.size());
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        if (later[i].every_float) continue;
+        EXPECT_GE(later[i].worst_ulps, earlier[i].worst_ulps - 1e-6) << later[i].region;
+    }
 }
 
 // The search's report depends on its budget alone.

@@ -169,6 +169,11 @@ TEST(Prove, TheSearchsBestPointsLieBelowTheProvenBounds) {
     budget.spread_far_a = 2;
     budget.worst_b_against_pool = 2;
     budget.pool_stride = 1024;
+    budget.ranking_a = 8;
+    budget.ranked_b = 1;
+    budget.ranked_pool_stride = 1 << 17;
+    budget.partial_sum_a_stride = 1 << 17;
+    budget.partial_sum_small_a_stride = 1 << 20;
     int points = 0;
     for (const auto &s : subrf_accuracy::search_ctansf(budget, 4)) {
         const BoundRow *row = subrf_accuracy::find_row(rows, "_ctansf", s.region);
