@@ -503,6 +503,16 @@ constexpr double EDGE_BELOW = 12.0;  // ulps of the binade below the power
 constexpr double EDGE_ABOVE = 2.0;   // ulps of the binade above it
 constexpr int EDGE_MOST = 256;
 
+// The point (a, b) of region r, where it lies in r, screened and kept in
+// best where it errs more.
+void try_point(const TangentRegion &r, float a, float b, Point &best, std::uint64_t *evaluations) {
+    Point p;
+    if (!step(r, {a, b, 0.0}, 0, 0, &p)) return;
+    p.error = screened_error(p.a, p.b);
+    ++*evaluations;
+    if (p.error > best.error) best = p;
+}
+
 Point b_at_edges(const TangentRegion &r, float a, std::uint64_t *evaluations) {
     Point best{a, 0.0f, -1.0};
     const float x0 = std::fabs(a + a);
@@ -518,13 +528,7 @@ Point b_at_edges(const TangentRegion &r, float a, std::uint64_t *evaluations) {
     const double b_hi = r.kind == Kind::band ? r.b_hi : POLE_B;
     const double lowest = value(static_cast<float>(b_lo)), highest = value(static_cast<float>(b_hi));
     if (!(highest > 0.0)) return best;
-    auto try_b = [&](float b) {
-        Point p;
-        if (!step(r, {a, b, 0.0}, 0, 0, &p)) return;
-        p.error = screened_error(p.a, p.b);
-        ++*evaluations;
-        if (p.error > best.error) best = p;
-    };
+    auto try_b = [&](float b) { try_point(r, a, b, best, evaluations); };
     const auto lo_b = static_cast<float>(b_lo), hi_b = static_cast<float>(b_hi);
     // The powers whose window meets the region's values: the one at or
     // below the lowest (its window above) to the one above the highest
@@ -599,13 +603,7 @@ Point b_at_partial_sum_edges(const TangentRegion &r, float a, std::uint64_t *eva
     const auto hi_b = static_cast<float>(r.kind == Kind::band ? r.b_hi : POLE_B);
     const PartialSums at_lo = partial_sums(X, lo_b, from_x), at_hi = partial_sums(X, hi_b, from_x);
     auto sum_at = [&](float b, std::size_t m) { return partial_sums(X, b, from_x).sums[m]; };
-    auto try_b = [&](float b) {
-        Point p;
-        if (!step(r, {a, b, 0.0}, 0, 0, &p)) return;
-        p.error = screened_error(p.a, p.b);
-        ++*evaluations;
-        if (p.error > best.error) best = p;
-    };
+    auto try_b = [&](float b) { try_point(r, a, b, best, evaluations); };
     auto same_as_the_value = [](double sum, double value) {
         return std::fabs(sum - value) <= SAME_AS_THE_VALUE * std::max(value, 0x1p-126);
     };
